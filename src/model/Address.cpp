@@ -1,0 +1,66 @@
+#include "model/Address.h"
+
+namespace zemlo {
+
+namespace {
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Blanks, "$", one or more hex digits, end. Fails on a ninth significant digit.
+bool ParseDollarHex(std::string_view text, uint32_t& value) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i >= text.size() || text[i] != '$') {
+        return false;
+    }
+    ++i;
+    if (i >= text.size()) {
+        return false;
+    }
+    value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0 || value > 0x0FFFFFFFu) {
+            return false;
+        }
+        value = value * 16u + static_cast<uint32_t>(digit);
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t ParseAddress(std::string_view text) {
+    uint32_t value = 0;
+    const bool ok = text.find('$') != std::string_view::npos
+                        ? ParseDollarHex(text, value)
+                        : ParseDollarHex("$" + std::string(text), value);
+    return ok ? static_cast<int32_t>(value) : 0;
+}
+
+std::string FormatAddress(int32_t value, uint8_t digits) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (auto bits = static_cast<uint32_t>(value); bits != 0; bits >>= 4) {
+        text.insert(text.begin(), kHex[bits & 0xFu]);
+    }
+    if (text.size() < digits) {
+        text.insert(0, digits - text.size(), '0');
+    }
+    return text;
+}
+
+} // namespace zemlo

@@ -1,0 +1,18 @@
+#pragma once
+
+// Std
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zemlo {
+
+// Hexadecimal address text as the page field holds it. Accepts hex digits only, or blanks then
+// "$" then hex digits; at most eight significant digits. Anything else gives 0, silently.
+[[nodiscard]] int32_t ParseAddress(std::string_view text);
+
+// The value's 32 bits as upper-case hexadecimal, left-filled with "0" to `digits` characters and
+// never cut short. ParseAddress(FormatAddress(v, 8)) == v for every v.
+[[nodiscard]] std::string FormatAddress(int32_t value, uint8_t digits);
+
+} // namespace zemlo

@@ -1,0 +1,144 @@
+#include "model/FontImageFile.h"
+
+#include "model/EditorError.h"
+#include "model/Wrap.h"
+
+// Std
+#include <algorithm>
+#include <cerrno>
+
+// POSIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zemlo {
+
+namespace {
+
+// Offsets at 2 GiB and beyond cannot be addressed with a signed 32-bit offset.
+constexpr int64_t kAddressableEnd = int64_t{1} << 31;
+
+// A file is refused when nobody may write it, even when the kernel would let root do so.
+bool HasWritePermission(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+} // namespace
+
+FontImageFile::FontImageFile(const std::string& name, const FileCalls& calls)
+    : name_(name), calls_(calls) {
+    // O_NONBLOCK: opening a FIFO or a device must never wait; it has no effect on a regular file.
+    fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ >= 0 && (!HasWritePermission(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0) {
+        throw EditorError("Cannot open file " + name);
+    }
+}
+
+FontImageFile::~FontImageFile() {
+    ::close(fd_);
+}
+
+bool FontImageFile::Contains(int32_t offset) const {
+    struct stat info {};
+    return offset >= 0 && ::fstat(fd_, &info) == 0 && offset < info.st_size;
+}
+
+void FontImageFile::Seek(int32_t offset, int32_t runLength) {
+    position_ = offset;
+    runCount_ = 0;
+    runStart_ = offset;
+    runEnd_ = offset;
+    if (runLength > 1) {
+        FetchRun(std::min(runLength, kMaxRun));
+    }
+}
+
+void FontImageFile::FetchRun(int32_t runLength) {
+    // Positions past 2 GiB wrap to negative offsets and so lie outside the file.
+    const int64_t first = std::max<int64_t>(position_, 0);
+    const int64_t end = std::min<int64_t>(int64_t{position_} + runLength, kAddressableEnd);
+    runStart_ = first;
+    runEnd_ = std::max(first, end);
+    int64_t got = 0;
+    while (first + got < runEnd_) {
+        const ssize_t n = calls_.pread(fd_, run_.data() + got, static_cast<std::size_t>(runEnd_ - first - got),
+                                       static_cast<off_t>(first + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break; // end of file, or a refused read: the rest reads as none
+        }
+        got += n;
+    }
+    runCount_ = got;
+}
+
+std::optional<uint8_t> FontImageFile::ReadByte() {
+    const int64_t offset = position_;
+    position_ = WrapAdd(position_, 1);
+    if (offset < 0) {
+        return std::nullopt;
+    }
+    if (offset >= runStart_ && offset < runEnd_) {
+        // Inside the fetched range: what the fetch did not get is past the end or unreadable.
+        if (offset - runStart_ < runCount_) {
+            return run_[static_cast<std::size_t>(offset - runStart_)];
+        }
+        return std::nullopt;
+    }
+    uint8_t value = 0;
+    ssize_t n = 0;
+    do {
+        n = calls_.pread(fd_, &value, 1, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n != 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool FontImageFile::WriteByte(uint8_t value) {
+    const int64_t offset = position_;
+    position_ = WrapAdd(position_, 1);
+    runCount_ = 0;
+    runEnd_ = runStart_;
+    if (offset < 0) {
+        return false;
+    }
+    ssize_t n = 0;
+    do {
+        n = calls_.pwrite(fd_, &value, 1, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n != 1) {
+        return false;
+    }
+    // Special files such as /dev/full cannot be synchronised (EINVAL): that is no lost edit.
+    return calls_.fdatasync(fd_) == 0 || errno == EINVAL;
+}
+
+StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value) {
+    file.Seek(offset);
+    const std::optional<uint8_t> old = file.ReadByte();
+    if (!old) {
+        // Either outside the file (silent by design) or a refused read inside it: only the
+        // latter is an edit that did not land. Ask the file which one it is.
+        return file.Contains(offset) ? StoreResult::Failed : StoreResult::OutsideFile;
+    }
+    uint8_t byte = *old;
+    if (bit >= 0 && bit <= 7) {
+        const auto mask = static_cast<uint8_t>(0x80u >> bit);
+        byte = value ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+    }
+    file.Seek(offset);
+    return file.WriteByte(byte) ? StoreResult::Stored : StoreResult::Failed;
+}
+
+} // namespace zemlo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/FileCalls.h"
+
+// Std
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zemlo {
+
+// What a bit edit achieved.
+enum class StoreResult {
+    Stored,     // the byte is on disk
+    OutsideFile, // offset below 0 or at/past the end: nothing written, by design
+    Failed,     // the system refused the read or the write of a byte inside the file
+};
+
+// The open font image: a file held open for reading and writing under an exclusive advisory
+// lock. Offsets are signed 32-bit; a byte outside the file (below 0, at or past its end, or
+// one the system refuses) reads as none. No copy of the image is kept: at most the run of bytes
+// announced by the last Seek, which the next Seek or write discards.
+class FontImageFile {
+public:
+    // The largest run a redraw reads in one go (the memory view: 96 strips of 42 bytes).
+    static constexpr int32_t kMaxRun = 96 * 42;
+
+    // Opens an existing file, never creating it. Throws EditorError "Cannot open file <name>"
+    // on any failure: missing, a directory, no write permission (also for root), locked.
+    explicit FontImageFile(const std::string& name, const FileCalls& calls = SystemFileCalls());
+    ~FontImageFile();
+    FontImageFile(const FontImageFile&) = delete;
+    FontImageFile& operator=(const FontImageFile&) = delete;
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    // Whether the offset lies inside the file as it is now (another program may resize it).
+    [[nodiscard]] bool Contains(int32_t offset) const;
+
+    // Absolute position for the next read or write; any offset is accepted. `runLength` bytes
+    // will be read in a row from here, so they are fetched with one read.
+    void Seek(int32_t offset, int32_t runLength = 1);
+    // The byte at the position, or none; the position moves on by one either way (wrapping).
+    [[nodiscard]] std::optional<uint8_t> ReadByte();
+    // Replaces the byte at the position and flushes it to disk; moves on by one. Returns false
+    // when the byte lies outside the file or the system refused the write or the flush.
+    bool WriteByte(uint8_t value);
+
+private:
+    void FetchRun(int32_t runLength);
+
+    std::string name_;
+    const FileCalls& calls_;
+    int fd_ = -1;
+    int32_t position_ = 0;
+    // The fetched run: bytes [runStart_, runStart_ + runCount_) of the file, as signed offsets.
+    std::array<uint8_t, kMaxRun> run_{};
+    int64_t runStart_ = 0;
+    int64_t runCount_ = 0;
+    int64_t runEnd_ = 0; // end of the range the fetch asked for; beyond runCount_ there is none
+};
+
+// The bit edit: reads the byte at `offset`, sets or clears the bit with mask 0x80 >> bit (a bit
+// index outside 0..7 changes nothing) and writes it back flushed. Exactly one byte inside the
+// file is written; outside the file nothing is.
+StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value);
+
+} // namespace zemlo

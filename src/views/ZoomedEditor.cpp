@@ -1,0 +1,106 @@
+#include "views/ZoomedEditor.h"
+
+#include "model/Address.h"
+#include "model/ByteRun.h"
+#include "model/EditorError.h"
+#include "model/Geometry.h"
+
+// Std
+#include <optional>
+
+namespace zemlo {
+
+namespace {
+
+void DrawCells(Raster& raster, uint8_t value, int32_t left, int32_t top) {
+    for (int32_t k = 0; k < 8; ++k) {
+        if ((value & (0x80u >> k)) != 0) {
+            const int32_t x = left + kCellSize * k;
+            raster.Rectangle(x, top, x + kCellSize, top + kCellSize);
+        }
+    }
+}
+
+void DrawGrid(Raster& raster, int32_t width, int32_t height, int32_t rows, int32_t columns) {
+    raster.SetPen(kSilver);
+    for (int32_t i = 1; i < rows; ++i) {
+        raster.MoveTo(0, kCellSize * i);
+        raster.LineTo(width, kCellSize * i);
+    }
+    for (int32_t i = 1; i < columns; ++i) {
+        raster.MoveTo(kCellSize * i, 0);
+        raster.LineTo(kCellSize * i, height);
+    }
+}
+
+} // namespace
+
+void ShowEditor(const EditorState& state, ImageControl& image3) {
+    const bool ord = IsOrdLayout(state);
+    const int32_t byteColumns = ord ? state.GlyphWidth : 2;
+    const int32_t rows = ord ? state.GlyphHeight : kSubRows;
+    ByteRun bytes(state.FontFile.get(), state.SymbolAddress, byteColumns * rows);
+    Raster& raster = image3.raster();
+    image3.SetWidth(byteColumns * kByteColumnPixels);
+    image3.SetHeight(rows * kCellSize);
+    const int32_t width = image3.Width();
+    const int32_t height = image3.Height();
+    image3.SetLeft(kEditorCentreX - width / 2);
+    image3.SetTop(kEditorCentreY - height / 2);
+    raster.SetPen(kWhite);
+    raster.SetBrush(kWhite);
+    raster.Rectangle(0, 0, width, height);
+    raster.SetPen(kBlack);
+    raster.SetBrush(kBlack);
+    if (ord) {
+        // Column-major: each byte column from the top row down.
+        for (int32_t c = 0; c < byteColumns; ++c) {
+            for (int32_t r = 0; r < rows; ++r) {
+                DrawCells(raster, bytes.Next(), kByteColumnPixels * c, kCellSize * r);
+            }
+        }
+    } else {
+        // Row-major, left byte first.
+        for (int32_t r = 0; r < rows; ++r) {
+            DrawCells(raster, bytes.Next(), 0, kCellSize * r);
+            DrawCells(raster, bytes.Next(), kByteColumnPixels, kCellSize * r);
+        }
+    }
+    DrawGrid(raster, width, height, rows, 8 * byteColumns);
+}
+
+void Image3MouseMove(EditorState& state, TextSink& label2, int32_t x, int32_t y) {
+    const BitAddress under = EditorPointerToBit(state, x, y);
+    state.PointerAddress = under.offset;
+    state.PointerBit = under.bit;
+    label2.SetText("Address 0x" + FormatAddress(under.offset, 8) + " Bit - " +
+                   std::to_string(under.bit));
+    state.PointerX = x;
+    state.PointerY = y;
+}
+
+void Image3Click(EditorState& state, ImageControl& image3,
+                 const std::function<void()>& showPreview) {
+    Raster& raster = image3.raster();
+    const Color under = raster.Pixel(state.PointerX, state.PointerY);
+    std::optional<StoreResult> stored;
+    if (under == kBlack || under == kWhite) {
+        const bool set = under == kWhite;
+        // The cell is repainted first, in the new colour with the editor's silver pen outline.
+        const int32_t left = kCellSize * (state.PointerX / kCellSize);
+        const int32_t top = kCellSize * (state.PointerY / kCellSize);
+        raster.SetBrush(set ? kBlack : kWhite);
+        raster.Rectangle(left, top, left + kCellSize, top + kCellSize);
+        stored = state.FontFile
+                     ? StoreBit(*state.FontFile, state.PointerAddress, state.PointerBit, set)
+                     : StoreResult::OutsideFile;
+    }
+    showPreview();
+    if (stored == StoreResult::Failed) {
+        // The edit did not land: no cell may show a bit the file does not hold.
+        ShowEditor(state, image3);
+        throw EditorError("Cannot write file " + state.FontFile->Name());
+    }
+}
+
+} // namespace zemlo
