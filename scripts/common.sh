@@ -9,6 +9,8 @@ ZEMLO_PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils fonts-wine
+    clang libclang-rt-14-dev valgrind
+    desktop-file-utils appstream dpkg-dev file
 )
 
 # Installs whatever of the given packages is missing (as root, or through sudo).
