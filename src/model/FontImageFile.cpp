@@ -120,8 +120,9 @@ bool FontImageFile::WriteByte(uint8_t value) {
     if (n != 1) {
         return false;
     }
-    // Special files such as /dev/full cannot be synchronised (EINVAL): that is no lost edit.
-    return calls_.fdatasync(fd_) == 0 || errno == EINVAL;
+    // A file that cannot be flushed (EINVAL: /dev/zero, a terminal) does not keep the byte
+    // either, so the edit has not landed.
+    return calls_.fdatasync(fd_) == 0;
 }
 
 StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value) {
