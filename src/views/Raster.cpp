@@ -8,7 +8,8 @@ namespace zemlo {
 
 Raster::Raster(int32_t width, int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              Stored(kWhite)) {}
 
 void Raster::FillRows(int32_t x1, int32_t x2, int32_t y, Color color) {
     if (y < 0 || y >= height_) {
@@ -20,7 +21,7 @@ void Raster::FillRows(int32_t x1, int32_t x2, int32_t y, Color color) {
         return;
     }
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-    std::fill(row + x1, row + x2, color);
+    std::fill(row + x1, row + x2, Stored(color));
 }
 
 void Raster::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -43,14 +44,15 @@ void Raster::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void Raster::SetPixel(int32_t x, int32_t y, Color color) {
     if (x >= 0 && x < width_ && y >= 0 && y < height_) {
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                static_cast<std::size_t>(x)] = color;
+                static_cast<std::size_t>(x)] = Stored(color);
     }
 }
 
 Color Raster::Pixel(int32_t x, int32_t y) const {
     if (x >= 0 && x < width_ && y >= 0 && y < height_) {
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                       static_cast<std::size_t>(x)];
+                       static_cast<std::size_t>(x)] &
+               kColorBits;
     }
     return kWhite;
 }
@@ -69,7 +71,7 @@ void Raster::LineTo(int32_t x, int32_t y) {
         const auto [first, last] = y >= penY_ ? std::pair{penY_, y} : std::pair{y + 1, penY_ + 1};
         for (int32_t row = std::max(first, 0); row < std::min(last, height_); ++row) {
             pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)] = pen_;
+                    static_cast<std::size_t>(x)] = Stored(pen_);
         }
     }
     // The views draw only horizontal and vertical lines; a slanted one draws nothing.

@@ -8,8 +8,9 @@
 
 namespace zemlo {
 
-// A fixed-size drawing surface of 0x00BBGGRR pixels, white at creation. Its memory is laid out
-// as QImage::Format_RGBX8888 on little-endian machines, so a widget can show it without a copy.
+// A fixed-size drawing surface of 0x00BBGGRR colours, white at creation. Its memory is laid out
+// as QImage::Format_RGBX8888 on little-endian machines (the fourth byte held at 0xFF, as that
+// format requires), so a widget can show it without a copy.
 // Everything outside the raster is clipped, never written.
 class Raster {
 public:
@@ -35,6 +36,12 @@ public: // drawing
     void LineTo(int32_t x, int32_t y);
 
 private:
+    static constexpr uint32_t kColorBits = 0x00FFFFFF;
+    static constexpr uint32_t kOpaque = 0xFF000000;
+    [[nodiscard]] static constexpr uint32_t Stored(Color color) {
+        return (color & kColorBits) | kOpaque;
+    }
+
     void FillRows(int32_t x1, int32_t x2, int32_t y, Color color);
 
     int32_t width_;

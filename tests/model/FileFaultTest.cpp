@@ -34,6 +34,7 @@ namespace zemlo {
 namespace {
 
 using test::CountingBytes;
+using test::DeviceNode;
 using test::ReadAll;
 using test::TempDir;
 
@@ -503,13 +504,6 @@ TEST(KilledEditorTest, EditIsOnDiskOnceStoreBitReturns) {
 }
 
 // --- Files that are no regular files -------------------------------------------------------
-
-// A device node of the test's own, so that its lock never meets another test's hold on the
-// shared /dev node; the shared one when nodes cannot be made here.
-std::string DeviceNode(const TempDir& dir, const char* name, unsigned minor, const char* shared) {
-    const std::string path = dir.Path() + "/" + name;
-    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0 ? path : shared;
-}
 
 const char* Describe(StoreResult result) {
     switch (result) {

@@ -1,6 +1,6 @@
+#include "model/FontImageFile.h"
 #include "model/EditorError.h"
 #include "model/EditorState.h"
-#include "model/FontImageFile.h"
 #include "support/TempDir.h"
 
 // Std
@@ -66,10 +66,10 @@ TEST(EditorStateTest, StartsEmptyAndFormCreateGivesDefaults) {
     EXPECT_EQ(state.GlyphHeight, 20);
     EXPECT_EQ(state.GlyphWidth, 1);
     EXPECT_EQ(state.LayoutMode, "ORD");
-    for (const int32_t field : {state.PageAddress, state.PointerX, state.PointerY,
-                                state.SelectedColumn, state.SelectedRow, state.HoverColumn,
-                                state.HoverRow, state.PointerAddress, state.PointerBit,
-                                state.SymbolAddress}) {
+    for (const int32_t field :
+         {state.PageAddress, state.PointerX, state.PointerY, state.SelectedColumn,
+          state.SelectedRow, state.HoverColumn, state.HoverRow, state.PointerAddress,
+          state.PointerBit, state.SymbolAddress}) {
         EXPECT_EQ(field, 0);
     }
     EXPECT_EQ(state.FontFile, nullptr);
@@ -272,7 +272,8 @@ TEST(StoreBitOutsideTest, NeverWritesNorGrowsTheFile) {
 }
 
 TEST(StoreBitFaultTest, RefusedWriteOnDevFullIsReported) {
-    FontImageFile full("/dev/full");
+    TempDir dir;
+    FontImageFile full(test::FullDevice(dir));
     full.Seek(0);
     EXPECT_EQ(full.ReadByte(), 0);
     EXPECT_EQ(StoreBit(full, 0, 3, true), StoreResult::Failed);

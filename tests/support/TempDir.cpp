@@ -7,6 +7,10 @@
 #include <iterator>
 #include <stdexcept>
 
+// POSIX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace zemlo::test {
 
 TempDir::TempDir() {
@@ -26,8 +30,14 @@ TempDir::~TempDir() {
 std::string TempDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string full = path_ + "/" + name;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return full;
+}
+
+std::string DeviceNode(const TempDir& dir, const char* name, unsigned minor, const char* shared) {
+    const std::string path = dir.Path() + "/" + name;
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0 ? path : shared;
 }
 
 std::vector<uint8_t> ReadAll(const std::string& name) {

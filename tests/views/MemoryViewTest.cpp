@@ -18,12 +18,14 @@ InMemoryImageControl MemoryControl() {
 }
 
 // What the view must show at (x, y): the grid over the strips, else the byte's bit.
-Color ExpectedPixel(const EditorState& state, const std::vector<uint8_t>& file, int32_t x, int32_t y) {
+Color ExpectedPixel(const EditorState& state, const std::vector<uint8_t>& file, int32_t x,
+                    int32_t y) {
     const int32_t height = state.GlyphHeight;
     if ((x % 8 == 0 && x > 0) || (y % height == 0 && y > 0)) {
         return kSilver;
     }
-    const int64_t offset = int64_t{state.PageAddress} + (6 * (x / 8) + y / height) * height + y % height;
+    const int64_t offset =
+        int64_t{state.PageAddress} + (6 * (x / 8) + y / height) * height + y % height;
     if (offset < 0 || offset >= static_cast<int64_t>(file.size())) {
         return kWhite;
     }

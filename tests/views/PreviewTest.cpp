@@ -90,7 +90,8 @@ TEST(ShowPreviewTest, NamesTheAddressAndShowsEveryGlyphPixel) {
             for (int32_t x = 0; x < size.width; ++x) {
                 const BitAddress at = GlyphPixelToBit(image.state, x, y);
                 const bool inside = at.offset >= 0 && at.offset < 300;
-                const bool set = inside && (file[static_cast<std::size_t>(at.offset)] & (0x80 >> at.bit));
+                const bool set =
+                    inside && (file[static_cast<std::size_t>(at.offset)] & (0x80 >> at.bit));
                 ASSERT_EQ(control.raster().Pixel(x, y), set ? kBlack : kWhite)
                     << layout << " " << x << "," << y;
             }
@@ -123,7 +124,8 @@ TEST(ShowPreviewTest, NegativeAddressInTheLabel) {
     ShowPreview(image.state, control, label4);
     EXPECT_EQ(label4.text, "Symbol at : 0xFFFFFFFF");
     // Row 0 lies before the start; row 1 is byte 0 (0x00), row 2 byte 1 (0x01).
-    EXPECT_EQ(test::Picture(control.raster(), 0, 0, 8, 3), test::Lines({"........", "........", ".......#"}));
+    EXPECT_EQ(test::Picture(control.raster(), 0, 0, 8, 3),
+              test::Lines({"........", "........", ".......#"}));
 }
 
 } // namespace

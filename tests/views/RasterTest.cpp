@@ -20,7 +20,8 @@ TEST(RasterTest, RectangleOutlinesInPenAndFillsInBrushExcludingTheFarEdges) {
     raster.SetPen(kSilver);
     raster.SetBrush(kBlack);
     raster.Rectangle(1, 0, 5, 4);
-    EXPECT_EQ(Picture(raster, 0, 0, 6, 5), Lines({".oooo.", ".o##o.", ".o##o.", ".oooo.", "......"}));
+    EXPECT_EQ(Picture(raster, 0, 0, 6, 5),
+              Lines({".oooo.", ".o##o.", ".o##o.", ".oooo.", "......"}));
 }
 
 TEST(RasterTest, RectangleIsClippedAtEveryEdge) {
@@ -80,6 +81,8 @@ TEST(RasterTest, MemoryIsRgbxOnLittleEndian) {
     EXPECT_EQ(bytes[0], 0x11); // R
     EXPECT_EQ(bytes[1], 0x22); // G
     EXPECT_EQ(bytes[2], 0x33); // B
+    EXPECT_EQ(bytes[3], 0xFF); // X: opaque, as the format requires
+    EXPECT_EQ(raster.Pixel(0, 0), 0x00332211u);
 }
 
 } // namespace

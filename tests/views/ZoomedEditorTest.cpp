@@ -26,7 +26,8 @@ InMemoryImageControl EditorControl() {
 
 // What the editor must show at (x, y): grid on the top row and left column of every cell but
 // the first, otherwise the glyph pixel's bit read straight from the file's bytes.
-Color ExpectedPixel(const EditorState& state, const std::vector<uint8_t>& file, int32_t x, int32_t y) {
+Color ExpectedPixel(const EditorState& state, const std::vector<uint8_t>& file, int32_t x,
+                    int32_t y) {
     if ((x % 8 == 0 && x > 0) || (y % 8 == 0 && y > 0)) {
         return kSilver;
     }
@@ -41,7 +42,8 @@ void ExpectShowsTheFile(const EditorState& state, const ImageControl& control, c
                         const std::vector<uint8_t>& file) {
     for (int32_t y = 0; y < control.Height(); ++y) {
         for (int32_t x = 0; x < control.Width(); ++x) {
-            ASSERT_EQ(raster.Pixel(x, y), ExpectedPixel(state, file, x, y)) << "at " << x << "," << y;
+            ASSERT_EQ(raster.Pixel(x, y), ExpectedPixel(state, file, x, y))
+                << "at " << x << "," << y;
         }
     }
 }
@@ -204,9 +206,9 @@ TEST_F(Image3ClickTest, GridLineAndRepaintedOutlineEditNothing) {
     ClickAt(20, 8); // horizontal grid line
     EXPECT_EQ(image.Bytes(), before);
     EXPECT_EQ(previews, 1);
-    ClickAt(20, 20);          // byte 2 bit 2: white, now set
-    ClickAt(23, 20);          // the right column of the repainted cell is silver now
-    ClickAt(20, 23);          // and so is its bottom row
+    ClickAt(20, 20); // byte 2 bit 2: white, now set
+    ClickAt(23, 20); // the right column of the repainted cell is silver now
+    ClickAt(20, 23); // and so is its bottom row
     std::vector<uint8_t> expected = before;
     expected[2] |= 0x20;
     EXPECT_EQ(image.Bytes(), expected);
@@ -230,9 +232,11 @@ TEST_F(Image3ClickTest, WithNoFileOpenNothingIsTouched) {
 }
 
 TEST(Image3ClickFaultTest, RefusedWriteIsReportedAndBothViewsShowTheFile) {
+    test::TempDir dir;
+    const std::string full = test::FullDevice(dir); // reads zeros, refuses every write
     EditorState state;
     SetFormCreateDefaults(state);
-    OpenFontFile(state, "/dev/full"); // reads zeros, refuses every write
+    OpenFontFile(state, full);
     InMemoryImageControl control = EditorControl();
     RecordingText label2;
     ShowEditor(state, control);
@@ -242,7 +246,7 @@ TEST(Image3ClickFaultTest, RefusedWriteIsReportedAndBothViewsShowTheFile) {
         Image3Click(state, control, [&] { ++previews; });
         FAIL() << "a refused write went unreported";
     } catch (const EditorError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot write file /dev/full");
+        EXPECT_EQ(std::string(error.what()), "Cannot write file " + full);
     }
     EXPECT_EQ(previews, 1);
     // The cell shows what the file holds, not the colour the click painted.

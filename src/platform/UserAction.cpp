@@ -1,0 +1,25 @@
+#include "platform/UserAction.h"
+
+#include "platform/Dialogs.h"
+
+// Std
+#include <exception>
+
+namespace zemlo {
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + ".";
+    }
+    return message;
+}
+
+void RunUserAction(Dialogs& dialogs, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        dialogs.ShowError(ErrorBoxText(error.what()));
+    }
+}
+
+} // namespace zemlo
