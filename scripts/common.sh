@@ -10,7 +10,7 @@ ZEMLO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils fonts-wine
     clang libclang-rt-14-dev valgrind
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file python3
 )
 
 # Installs whatever of the given packages is missing (as root, or through sudo).

@@ -22,7 +22,7 @@ TForm2::TForm2()
                            Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramWindowIcon());
     setFixedSize(249, 114);
     setFont(WindowFont());
     QPalette colours = palette();

@@ -19,7 +19,9 @@ int main(int argc, char* argv[]) {
     const QString title = QString::fromStdString(
         zemlo::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
     QApplication::setApplicationName(title);
-    QApplication::setWindowIcon(zemlo::ProgramIcon());
+    QApplication::setWindowIcon(zemlo::ProgramWindowIcon());
+    // Lets desktop shells match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zemlofont.zemlofont"));
 
     zemlo::TForm1 form1(EditorState, title);
     QObject::connect(&form1, &zemlo::TForm1::closed, &application, &QApplication::quit);

@@ -74,7 +74,7 @@ TForm1::TForm1(EditorState& state, const QString& applicationTitle, Dialogs* dia
       dialogs_(dialogs != nullptr ? *dialogs : *qtDialogs_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kStartCaption);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramWindowIcon());
     setFixedSize(kClientWidth, kClientHeight);
     setFont(WindowFont());
     QPalette colours = palette();

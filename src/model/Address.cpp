@@ -45,10 +45,15 @@ bool ParseDollarHex(std::string_view text, uint32_t& value) {
 
 int32_t ParseAddress(std::string_view text) {
     uint32_t value = 0;
-    const bool ok = text.find('$') != std::string_view::npos
-                        ? ParseDollarHex(text, value)
-                        : ParseDollarHex("$" + std::string(text), value);
-    return ok ? static_cast<int32_t>(value) : 0;
+    if (text.find('$') != std::string_view::npos) {
+        return ParseDollarHex(text, value) ? static_cast<int32_t>(value) : 0;
+    }
+    // Without "$" the text is read as if "$" stood in front of it.
+    std::string prefixed;
+    prefixed.reserve(text.size() + 1);
+    prefixed.push_back('$');
+    prefixed.append(text);
+    return ParseDollarHex(prefixed, value) ? static_cast<int32_t>(value) : 0;
 }
 
 std::string FormatAddress(int32_t value, uint8_t digits) {
