@@ -81,17 +81,11 @@ void FontImageFile::FetchRun(int32_t runLength) {
     runCount_ = got;
 }
 
-std::optional<uint8_t> FontImageFile::ReadByte() {
+std::optional<uint8_t> FontImageFile::ReadByteOutsideRun() {
     const int64_t offset = position_;
     position_ = WrapAdd(position_, 1);
-    if (offset < 0) {
-        return std::nullopt;
-    }
-    if (offset >= runStart_ && offset < runEnd_) {
-        // Inside the fetched range: what the fetch did not get is past the end or unreadable.
-        if (offset - runStart_ < runCount_) {
-            return run_[static_cast<std::size_t>(offset - runStart_)];
-        }
+    // Inside the fetched range, what the fetch did not get is past the end or unreadable.
+    if (offset < 0 || (offset >= runStart_ && offset < runEnd_)) {
         return std::nullopt;
     }
     uint8_t value = 0;

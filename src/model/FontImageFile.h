@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FileCalls.h"
+#include "model/Wrap.h"
 
 // Std
 #include <array>
@@ -41,13 +42,22 @@ public:
     // will be read in a row from here, so they are fetched with one read.
     void Seek(int32_t offset, int32_t runLength = 1);
     // The byte at the position, or none; the position moves on by one either way (wrapping).
-    [[nodiscard]] std::optional<uint8_t> ReadByte();
+    [[nodiscard]] std::optional<uint8_t> ReadByte() {
+        // Inline for the run just fetched: a redraw reads thousands of bytes in a row from it.
+        const int64_t index = int64_t{position_} - runStart_;
+        if (index >= 0 && index < runCount_) {
+            position_ = WrapAdd(position_, 1);
+            return run_[static_cast<std::size_t>(index)];
+        }
+        return ReadByteOutsideRun();
+    }
     // Replaces the byte at the position and flushes it to disk; moves on by one. Returns false
     // when the byte lies outside the file or the system refused the write or the flush.
     bool WriteByte(uint8_t value);
 
 private:
     void FetchRun(int32_t runLength);
+    [[nodiscard]] std::optional<uint8_t> ReadByteOutsideRun();
 
     std::string name_;
     const FileCalls& calls_;

@@ -7,15 +7,23 @@
 
 namespace zemlo {
 
-void DrawByte(const EditorState& state, ImageControl& image, uint8_t value, int32_t line,
-              int32_t stripRow, int32_t stripColumn) {
-    Raster& raster = image.raster();
-    const int32_t y = WrapAdd(line, WrapMul(stripRow, state.GlyphHeight));
+namespace {
+
+// The set bits of `value` black from (x, y) rightwards, mask 0x80 leftmost.
+void PaintSetBits(Raster& raster, uint8_t value, int32_t x, int32_t y) {
     for (int32_t k = 0; k < 8; ++k) {
         if ((value & (0x80u >> k)) != 0) {
-            raster.SetPixel(WrapAdd(WrapMul(8, stripColumn), k), y, kBlack);
+            raster.SetPixel(WrapAdd(x, k), y, kBlack);
         }
     }
+}
+
+} // namespace
+
+void DrawByte(const EditorState& state, ImageControl& image, uint8_t value, int32_t line,
+              int32_t stripRow, int32_t stripColumn) {
+    PaintSetBits(image.raster(), value, WrapMul(8, stripColumn),
+                 WrapAdd(line, WrapMul(stripRow, state.GlyphHeight)));
 }
 
 void ShowPreview(const EditorState& state, ImageControl& image2, TextSink& label4) {
@@ -29,16 +37,17 @@ void ShowPreview(const EditorState& state, ImageControl& image2, TextSink& label
     raster.SetPen(kWhite);
     raster.SetBrush(kWhite);
     raster.Rectangle(0, 0, image2.Width(), image2.Height());
+    // DrawByte's pixels with strip row 0, on the raster requested once for the whole redraw.
     if (IsOrdLayout(state)) {
         for (int32_t c = 0; c < state.GlyphWidth; ++c) {
             for (int32_t y = 0; y < state.GlyphHeight; ++y) {
-                DrawByte(state, image2, bytes.Next(), y, 0, c);
+                PaintSetBits(raster, bytes.Next(), 8 * c, y);
             }
         }
     } else {
         for (int32_t y = 0; y < kSubRows; ++y) {
-            DrawByte(state, image2, bytes.Next(), y, 0, 0);
-            DrawByte(state, image2, bytes.Next(), y, 0, 1);
+            PaintSetBits(raster, bytes.Next(), 0, y);
+            PaintSetBits(raster, bytes.Next(), 8, y);
         }
     }
     image2.SetLeft(kPreviewCentreX - image2.Width() / 2);
