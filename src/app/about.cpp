@@ -1,5 +1,6 @@
 #include "app/about.h"
 
+#include "app/AccessibleNames.h"
 #include "app/ProgramIcon.h"
 #include "platform/PictureWidget.h"
 #include "platform/WindowFont.h"
@@ -46,6 +47,7 @@ TForm2::TForm2()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(88, 60, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    NameControlsForScreenReaders(*this);
 }
 
 void TForm2::ShowBox() {

@@ -1,5 +1,6 @@
 #include "app/zemlofont.h"
 
+#include "app/AccessibleNames.h"
 #include "app/ProgramIcon.h"
 #include "app/about.h"
 #include "controls/GlyphFormat.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(EditorState& state, const QString& applicationTitle, Dialogs* dia
     label2Text_ = std::make_unique<LabelText>(*Label2);
     label4Text_ = std::make_unique<LabelText>(*Label4);
     ConnectHandlers();
+    NameControlsForScreenReaders(*this);
     FormCreate();
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
