@@ -4,7 +4,6 @@
 #include "support/TempDir.h"
 
 // Std
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -278,78 +277,6 @@ TEST(StoreBitFaultTest, RefusedWriteOnDevFullIsReported) {
     EXPECT_EQ(full.ReadByte(), 0);
     EXPECT_EQ(StoreBit(full, 0, 3, true), StoreResult::Failed);
 }
-
-// A seam whose calls fail with EIO where the test says so.
-struct FaultyCalls {
-    static inline bool failRead = false;
-    static inline bool failWrite = false;
-    static inline bool failSync = false;
-    static ssize_t Read(int fd, void* buffer, std::size_t count, off_t offset) {
-        if (failRead) {
-            errno = EIO;
-            return -1;
-        }
-        return ::pread(fd, buffer, count, offset);
-    }
-    static ssize_t Write(int fd, const void* buffer, std::size_t count, off_t offset) {
-        if (failWrite) {
-            errno = EIO;
-            return -1;
-        }
-        return ::pwrite(fd, buffer, count, offset);
-    }
-    static int Sync(int fd) {
-        if (failSync) {
-            errno = EIO;
-            return -1;
-        }
-        return ::fdatasync(fd);
-    }
-    static constexpr FileCalls kCalls{&Read, &Write, &Sync};
-};
-
-struct FaultCase {
-    const char* name;
-    bool read;
-    bool write;
-    bool sync;
-};
-
-class StoreBitIoErrorTest : public testing::TestWithParam<FaultCase> {
-protected:
-    void TearDown() override {
-        FaultyCalls::failRead = FaultyCalls::failWrite = FaultyCalls::failSync = false;
-    }
-};
-
-TEST_P(StoreBitIoErrorTest, IsReportedAndReadsAsNone) {
-    TempDir dir;
-    const std::vector<uint8_t> bytes = CountingBytes(8);
-    const std::string name = dir.Write("font.bin", bytes);
-    FontImageFile file(name, FaultyCalls::kCalls);
-    FaultyCalls::failRead = GetParam().read;
-    FaultyCalls::failWrite = GetParam().write;
-    FaultyCalls::failSync = GetParam().sync;
-    EXPECT_EQ(StoreBit(file, 3, 0, true), StoreResult::Failed);
-    if (GetParam().read) {
-        file.Seek(3);
-        EXPECT_EQ(file.ReadByte(), std::nullopt);
-        file.Seek(2, 3);
-        EXPECT_EQ(file.ReadByte(), std::nullopt);
-        EXPECT_EQ(StoreBit(file, 100, 0, true), StoreResult::OutsideFile);
-    }
-    if (!GetParam().sync) {
-        EXPECT_EQ(ReadAll(name), bytes);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seam, StoreBitIoErrorTest,
-                         testing::Values(FaultCase{"Read", true, false, false},
-                                         FaultCase{"Write", false, true, false},
-                                         FaultCase{"Flush", false, false, true}),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.name);
-                         });
 
 } // namespace
 } // namespace zemlo

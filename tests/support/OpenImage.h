@@ -2,6 +2,7 @@
 
 #include "model/EditorState.h"
 #include "support/TempDir.h"
+#include "views/ImageControl.h"
 
 // Std
 #include <string>
@@ -22,6 +23,12 @@ struct OpenImage {
     TempDir dir;
     std::string name;
     EditorState state;
+};
+
+// Keeps what a view last wrote into a label.
+struct RecordingText : TextSink {
+    void SetText(const std::string& value) override { text = value; }
+    std::string text;
 };
 
 } // namespace zemlo::test

@@ -12,11 +12,7 @@ namespace {
 
 using test::CountingBytes;
 using test::OpenImage;
-
-struct RecordingText : TextSink {
-    void SetText(const std::string& value) override { text = value; }
-    std::string text;
-};
+using test::RecordingText;
 
 InMemoryImageControl PreviewControl() {
     return {56, 48, 33, 42};

@@ -13,11 +13,7 @@ namespace {
 
 using test::CountingBytes;
 using test::OpenImage;
-
-struct RecordingText : TextSink {
-    void SetText(const std::string& value) override { text = value; }
-    std::string text;
-};
+using test::RecordingText;
 
 // The editor control at its place in the main window.
 InMemoryImageControl EditorControl() {
