@@ -3,9 +3,33 @@
 // Qt
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 
 namespace zemlo {
+
+namespace {
+
+// Items stand as close as the font's line height: a radio indicator of that size does not
+// overlap its neighbours.
+class CompactItemStyle : public QProxyStyle {
+public:
+    explicit CompactItemStyle(int indicator) : indicator_(indicator) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight) {
+            return indicator_;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int indicator_;
+};
+
+} // namespace
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
                        int itemIndex, const QRect& geometry)
@@ -17,8 +41,11 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
     const int area = geometry.height() - textHeight - 5;
     const int itemHeight = count > 0 ? area / count : 0;
     const int top = textHeight + 1 + (count > 0 ? (area % count) / 2 : 0);
+    auto* itemStyle = new CompactItemStyle(std::min(itemHeight, textHeight) - 1);
+    itemStyle->setParent(this);
     for (int i = 0; i < count; ++i) {
         auto* item = new QRadioButton(items[i], this);
+        item->setStyle(itemStyle);
         item->setGeometry(4, top + i * itemHeight, geometry.width() - 10,
                           std::max(itemHeight, textHeight));
         item->installEventFilter(this);
@@ -57,6 +84,22 @@ void RadioGroup::UserChose(int index) {
     }
     ShowSelected(index);
     emit userSelected();
+}
+
+void RadioGroup::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    const QString caption = title();
+    const QRect captionPlace(8, 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
+    painter.fillRect(captionPlace, palette().color(QPalette::Window));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(captionPlace, Qt::AlignCenter, caption);
 }
 
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The classic frame: an etched line through the middle of the caption.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShowSelected(int index);
