@@ -52,7 +52,7 @@ private:
 // The paintings below make exactly the raster calls the views make, with the bytes handed in
 // directly: the difference to the views is their byte access and control plumbing only.
 
-inline void PaintByte(Raster& raster, uint8_t value, int32_t x, int32_t y) {
+inline void ReferencePaintByte(Raster& raster, uint8_t value, int32_t x, int32_t y) {
     for (int32_t k = 0; k < 8; ++k) {
         if ((value & (0x80u >> k)) != 0) {
             raster.SetPixel(x + k, y, kBlack);
@@ -69,7 +69,7 @@ template <typename Bytes> void PaintPage(Raster& raster, int32_t height, Bytes& 
     for (int32_t c = 0; c < kStripColumns; ++c) {
         for (int32_t r = 0; r < kStripRows; ++r) {
             for (int32_t line = 0; line < height; ++line) {
-                PaintByte(raster, bytes.Next(), 8 * c, r * height + line);
+                ReferencePaintByte(raster, bytes.Next(), 8 * c, r * height + line);
             }
         }
     }
@@ -116,7 +116,7 @@ template <typename Bytes> void PaintPreview(Raster& raster, const GlyphShape& sh
     raster.SetBrush(kWhite);
     raster.Rectangle(0, 0, 8 * shape.byteColumns, shape.rows);
     ForEachGlyphByte(shape, bytes, [&raster](int32_t c, int32_t r, uint8_t value) {
-        PaintByte(raster, value, 8 * c, r);
+        ReferencePaintByte(raster, value, 8 * c, r);
     });
 }
 

@@ -3,22 +3,9 @@
 #include "model/Address.h"
 #include "model/ByteRun.h"
 #include "model/Geometry.h"
+#include "views/Preview.h"
 
 namespace zemlo {
-
-namespace {
-
-// DrawByte's pixels on a raster already in hand: the page paints thousands of bytes, and asking
-// the control for its raster per byte would also run the widget's repaint request per byte.
-void PaintSetBits(Raster& raster, uint8_t value, int32_t x, int32_t y) {
-    for (int32_t k = 0; k < 8; ++k) {
-        if ((value & (0x80u >> k)) != 0) {
-            raster.SetPixel(x + k, y, kBlack);
-        }
-    }
-}
-
-} // namespace
 
 void PaintMemoryView(EditorState& state, ImageControl& image1, std::string_view pageText) {
     state.PageAddress = ParseAddress(pageText);
@@ -31,7 +18,7 @@ void PaintMemoryView(EditorState& state, ImageControl& image1, std::string_view 
     for (int32_t c = 0; c < kStripColumns; ++c) {
         for (int32_t r = 0; r < kStripRows; ++r) {
             for (int32_t line = 0; line < height; ++line) {
-                PaintSetBits(raster, bytes.Next(), 8 * c, r * height + line);
+                PaintByte(raster, bytes.Next(), 8 * c, r * height + line);
             }
         }
     }

@@ -7,10 +7,7 @@
 
 namespace zemlo {
 
-namespace {
-
-// The set bits of `value` black from (x, y) rightwards, mask 0x80 leftmost.
-void PaintSetBits(Raster& raster, uint8_t value, int32_t x, int32_t y) {
+void PaintByte(Raster& raster, uint8_t value, int32_t x, int32_t y) {
     for (int32_t k = 0; k < 8; ++k) {
         if ((value & (0x80u >> k)) != 0) {
             raster.SetPixel(WrapAdd(x, k), y, kBlack);
@@ -18,11 +15,9 @@ void PaintSetBits(Raster& raster, uint8_t value, int32_t x, int32_t y) {
     }
 }
 
-} // namespace
-
 void DrawByte(const EditorState& state, ImageControl& image, uint8_t value, int32_t line,
               int32_t stripRow, int32_t stripColumn) {
-    PaintSetBits(image.raster(), value, WrapMul(8, stripColumn),
+    PaintByte(image.raster(), value, WrapMul(8, stripColumn),
                  WrapAdd(line, WrapMul(stripRow, state.GlyphHeight)));
 }
 
@@ -41,13 +36,13 @@ void ShowPreview(const EditorState& state, ImageControl& image2, TextSink& label
     if (IsOrdLayout(state)) {
         for (int32_t c = 0; c < state.GlyphWidth; ++c) {
             for (int32_t y = 0; y < state.GlyphHeight; ++y) {
-                PaintSetBits(raster, bytes.Next(), 8 * c, y);
+                PaintByte(raster, bytes.Next(), 8 * c, y);
             }
         }
     } else {
         for (int32_t y = 0; y < kSubRows; ++y) {
-            PaintSetBits(raster, bytes.Next(), 0, y);
-            PaintSetBits(raster, bytes.Next(), 8, y);
+            PaintByte(raster, bytes.Next(), 0, y);
+            PaintByte(raster, bytes.Next(), 8, y);
         }
     }
     image2.SetLeft(kPreviewCentreX - image2.Width() / 2);
