@@ -51,6 +51,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
+    // Labels size themselves to their text (the table's sizes are the classic face's).
+    label->adjustSize();
     return label;
 }
 

@@ -3,6 +3,7 @@
 // Qt
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace zemlo {
 
@@ -25,8 +26,16 @@ bool HaveClassicFace() {
 
 QFont WindowFont() {
     QFont font(QString::fromLatin1(kFamily));
-    if (!HaveClassicFace()) {
-        font = QFont(QStringLiteral("Sans Serif"));
+    // The classic face has only bitmap strikes: on a scaled screen Qt would draw them at their
+    // own size on doubled spacing, so a scalable sans of the same size is used there.
+    const bool scaled = qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
+    if (scaled || !HaveClassicFace()) {
+        // Faces with Arial's narrow metrics keep every caption inside its control, as the
+        // classic face does; the generic sans is the last resort.
+        font = QFont();
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"),
+                          QStringLiteral("Sans Serif")});
         font.setStyleHint(QFont::SansSerif);
     }
     font.setPixelSize(kPixelSize);
