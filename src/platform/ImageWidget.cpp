@@ -96,7 +96,8 @@ void ImageWidget::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     const QImage image(reinterpret_cast<const uchar*>(raster->Data()), raster->Width(),
-                       raster->Height(), raster->Width() * 4, QImage::Format_RGBX8888);
+                       raster->Height(), static_cast<qsizetype>(raster->Width()) * 4,
+                       QImage::Format_RGBX8888);
     const QRect shown(0, 0, std::min(width(), raster->Width()),
                       std::min(height(), raster->Height()));
     QPainter painter(this);
