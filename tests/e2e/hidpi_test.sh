@@ -287,4 +287,14 @@ done
 cmp -s "$image" "$expected" || fail "a strip click changed the file"
 
 kill -0 "$app_pid" || fail "the editor died"
-echo "scale $scale: window doubled; editor, preview and memory view pixel-exact; clicks map to the right cell and strip"
+
+# The close box ends the program: it must exit by itself with status 0, which in the sanitizer
+# build includes the leak check at exit (a report there makes the status non-zero).
+"$(dirname "$0")/close_window.py" "$main"
+exited() { ! ps -o stat= -p "$app_pid" | grep -qv Z; } # gone, or a zombie waiting for us
+wait_for "the editor to exit after its window closed" exited
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the editor exited with status $status after its window closed"
+echo "scale $scale: window doubled; editor, preview and memory view pixel-exact; clicks map to the right cell and strip; closes cleanly"

@@ -127,4 +127,14 @@ click $((X + 88 + 37)) $((Y + 60 + 12))
 wait_for "the About box to hide" bash -c "! xdotool search --onlyvisible --name '^About\$' | grep -q ."
 
 kill -0 "$app_pid" || fail "the editor died"
-echo "real window: open, edit, step, width, About: all as expected"
+
+# The close box ends the program: it must exit by itself with status 0, which in the sanitizer
+# build includes the leak check at exit (a report there makes the status non-zero).
+"$(dirname "$0")/close_window.py" "$main"
+exited() { ! ps -o stat= -p "$app_pid" | grep -qv Z; } # gone, or a zombie waiting for us
+wait_for "the editor to exit after its window closed" exited
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the editor exited with status $status after its window closed"
+echo "real window: open, edit, step, width, About, close: all as expected"
