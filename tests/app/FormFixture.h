@@ -29,6 +29,11 @@
 // GoogleTest
 #include <gtest/gtest.h>
 
+// A failing colour comparison prints the colour, not QColor's bytes (padding included).
+inline void PrintTo(const QColor& colour, std::ostream* out) {
+    *out << colour.name(QColor::HexArgb).toStdString();
+}
+
 namespace zemlo::test {
 
 // Modal dialogs answered by the test; every box shown is logged with the redraws.

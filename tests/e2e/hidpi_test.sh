@@ -12,27 +12,8 @@ program=$1
 scale=2
 page=$((0x60F00))
 work=$(mktemp -d "${TMPDIR:-/tmp}/zemlofont-hidpi-XXXXXX")
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    set +e # a killed process's status must not cut the cleanup short
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
-    exit 1
-}
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 # The crafted image and the expected screen contents. The image is pseudo-random around the
 # start page, so neighbouring raster pixels mostly differ and a shifted, smoothed or seamed
@@ -189,37 +170,7 @@ views craft "$expected" "${forced[@]}"
 cp "$expected" "$image"
 cp "$expected" "$opened"
 
-# Xvfb picks a free display and tells us its number; the screen holds the doubled window.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r display <"$work/display"
-export DISPLAY=":$display"
-mkdir -m 700 "$work/runtime" "$work/config"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-
-# Polls every 10 ms (xdotool's own --sync waits in half-second steps).
-wait_for() {
-    local what=$1
-    shift
-    local i
-    for i in $(seq 1 1000); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.01
-    done
-    fail "timed out waiting for $what"
-}
-window_named() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq 1 ]; }
-title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
-byte_at() { od -An -tu1 -j "$1" -N1 "$image" | tr -d ' '; }
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.05
-    xdotool click 1
-    sleep 0.45 # beyond the double-click interval, so the next click is a click of its own
-}
+start_xvfb 1600x1200x24
 shots=0
 # The window's client area as a PPM, checked against the views' expected pixels.
 check_views() {
@@ -236,23 +187,11 @@ check_views() {
         fail "views not pixel-exact $what"
 }
 
-QT_SCALE_FACTOR=$scale "$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for "the main window" window_named "ZEMLO Font Editor"
-main=$(xdotool search --onlyvisible --name '^ZEMLO Font Editor$')
-eval "$(xdotool getwindowgeometry --shell "$main")"
-left=$X
-top=$Y
+start_editor QT_SCALE_FACTOR=$scale
 [ "$WIDTH" = $((412 * scale)) ] && [ "$HEIGHT" = $((473 * scale)) ] ||
     fail "main window is ${WIDTH}x$HEIGHT device pixels"
 
-# "Open" (75 x 25 at 8,8 logical), then type the name into the real file dialog.
-click $((left + scale * 40)) $((top + scale * 20))
-wait_for "the open dialog" window_named "Open"
-sleep 0.3
-xdotool type --delay 5 "$image"
-xdotool key Return
-wait_for "the caption to name the file" title_is "$image"
+open_through_dialog "$image" $scale
 check_views $page "after Open"
 
 # Editor cells, at device pixels; the editor's raster keeps each clicked cell's outline.
@@ -286,15 +225,5 @@ for case in "${strip_cases[@]}"; do
 done
 cmp -s "$image" "$expected" || fail "a strip click changed the file"
 
-kill -0 "$app_pid" || fail "the editor died"
-
-# The close box ends the program: it must exit by itself with status 0, which in the sanitizer
-# build includes the leak check at exit (a report there makes the status non-zero).
-"$(dirname "$0")/close_window.py" "$main"
-exited() { ! ps -o stat= -p "$app_pid" | grep -qv Z; } # gone, or a zombie waiting for us
-wait_for "the editor to exit after its window closed" exited
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the editor exited with status $status after its window closed"
+close_editor
 echo "scale $scale: window doubled; editor, preview and memory view pixel-exact; clicks map to the right cell and strip; closes cleanly"

@@ -1,0 +1,97 @@
+# shellcheck shell=bash
+# Shared by the real-window tests: a private Xvfb server, the editor on it, real input through
+# xdotool, and a clean end. Source it with `work` set to a fresh folder.
+
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    set +e # a killed process's status must not cut the cleanup short
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2
+    exit 1
+}
+
+# Starts Xvfb with a screen of the given size; it picks a free display and tells us its number.
+start_xvfb() {
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local display
+    read -r display <"$work/display"
+    export DISPLAY=":$display"
+    # The file dialog keeps its history there; a run must not see an earlier one's.
+    mkdir -m 700 "$work/runtime" "$work/config"
+    export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+}
+
+# Polls every 10 ms (xdotool's own --sync waits in half-second steps).
+wait_for() {
+    local what=$1
+    shift
+    local i
+    for i in $(seq 1 1000); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.01
+    done
+    fail "timed out waiting for $what"
+}
+window_named() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq 1 ]; }
+title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
+byte_at() { od -An -tu1 -j "$1" -N1 "$image" | tr -d ' '; }
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.05
+    xdotool click 1
+    sleep 0.45 # beyond the double-click interval, so the next click is a click of its own
+}
+
+# Starts the editor (with any VAR=value given first) and waits for its main window: sets
+# `main` and the client area's `left`, `top`, `WIDTH` and `HEIGHT` in screen pixels.
+start_editor() {
+    env "$@" "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for "the main window" window_named "ZEMLO Font Editor"
+    main=$(xdotool search --onlyvisible --name '^ZEMLO Font Editor$')
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    left=$X
+    top=$Y
+}
+
+# "Open" (at `scale` times its logical place), then the name typed into the real file dialog.
+open_through_dialog() {
+    local scale=${2:-1}
+    click $((left + scale * 40)) $((top + scale * 20))
+    wait_for "the open dialog" window_named "Open"
+    sleep 0.3
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    wait_for "the caption to name the file" title_is "$1"
+}
+
+# The close box ends the program: it must exit by itself with status 0, which in the sanitizer
+# build includes the leak check at exit (a report there makes the status non-zero).
+close_editor() {
+    kill -0 "$app_pid" || fail "the editor died"
+    "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$main"
+    exited() { ! ps -o stat= -p "$app_pid" | grep -qv Z; } # gone, or a zombie waiting for us
+    wait_for "the editor to exit after its window closed" exited
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the editor exited with status $status after its window closed"
+}
