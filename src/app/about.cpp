@@ -14,7 +14,7 @@ namespace zemlo {
 
 QString AboutText() {
     return QStringLiteral("ZEMLO Font Editor 1.0\r\n"
-                          "  Unofficial software: not made by ZEMLO.\r\n"
+                          "  Unofficial software, not by ZEMLO.\r\n"
                           "        Use it at your own risk.");
 }
 

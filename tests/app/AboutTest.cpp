@@ -25,6 +25,10 @@ TEST_F(AboutTest, TheBoxIsHiddenAtStartAndLaidOut) {
     EXPECT_TRUE(lines[2].startsWith(QString(8, QLatin1Char(' '))) &&
                 lines[2][8] != QLatin1Char(' '));
     EXPECT_FALSE(about.Label2->text().trimmed().isEmpty());
+    // The labels size themselves to their text: all of it must lie inside the box.
+    for (const QLabel* label : {about.Label1, about.Label2}) {
+        EXPECT_TRUE(about.rect().contains(label->geometry())) << label->text().toStdString();
+    }
 }
 
 TEST_F(AboutTest, IconShowsOneBoxInEveryStateWithoutTouchingTheEditor) {
