@@ -39,6 +39,7 @@ awk '$1 ~ /^-/ {print $6}' "$tmp/contents" | sort >"$tmp/files"
     echo "./usr/bin/zemlofont"
     echo "./usr/share/applications/$id.desktop"
     echo "./usr/share/metainfo/$id.metainfo.xml"
+    echo "./usr/share/doc/zemlofont/copyright"
     for size in 16 32 48 256; do
         echo "./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     done
