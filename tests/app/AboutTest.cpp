@@ -72,8 +72,8 @@ TEST_F(AboutTest, IconShowsOneBoxInEveryStateWithoutTouchingTheEditor) {
 TEST_F(AboutTest, ReshownWhereItWasMoved) {
     form->Image4Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Form2));
-    EXPECT_EQ(QApplication::focusWidget() == form->Form2->Button1 || !form->Form2->isActiveWindow(),
-              true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Form2));
+    EXPECT_EQ(QApplication::focusWidget(), form->Form2->Button1); // "OK" holds the focus
     form->Form2->move(40, 50);
     QTest::mouseClick(form->Form2->Button1, Qt::LeftButton);
     EXPECT_FALSE(form->Form2->isVisible());

@@ -56,33 +56,35 @@ TEST(QtDialogsTest, FileDialogHandsBackAnyTypedNameAndOffersItNextTime) {
 
 TEST(QtDialogsTest, ErrorAndWarningBoxes) {
     QtDialogs dialogs(nullptr, QStringLiteral("zemlofont"));
-    struct Seen {
+    struct Case {
+        void (QtDialogs::*show)(const std::string&);
+        std::string text;
+        QString title;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Case> cases{
+        {&QtDialogs::ShowError, "Cannot open file /x.", "zemlofont", QMessageBox::Critical},
+        {&QtDialogs::ShowWarning, "Value 5 is invalid.\n\rMust be between 6 and 42.", "Warning",
+         QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;
-    };
-    const auto inspect = [](Seen& seen) {
-        WhenModal<QMessageBox>([&seen](QMessageBox& box) {
-            seen = {box.windowTitle(), box.text(), box.icon(),
-                    static_cast<int>(box.buttons().size())};
+        qsizetype buttons = 0;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            buttons = box.buttons().size();
             box.button(QMessageBox::Ok)->click();
         });
-    };
-    Seen error;
-    inspect(error);
-    dialogs.ShowError("Cannot open file /x.");
-    EXPECT_EQ(error.title, QStringLiteral("zemlofont"));
-    EXPECT_EQ(error.text, QStringLiteral("Cannot open file /x."));
-    EXPECT_EQ(error.icon, QMessageBox::Critical);
-    EXPECT_EQ(error.buttons, 1);
-    Seen warning;
-    inspect(warning);
-    dialogs.ShowWarning("Value 5 is invalid.\n\rMust be between 6 and 42.");
-    EXPECT_EQ(warning.title, QStringLiteral("Warning"));
-    EXPECT_EQ(warning.text, QStringLiteral("Value 5 is invalid.\n\rMust be between 6 and 42."));
-    EXPECT_EQ(warning.icon, QMessageBox::Warning);
-    EXPECT_EQ(warning.buttons, 1);
+        (dialogs.*c.show)(c.text);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(text.toStdString(), c.text); // as given: the line feed before the return
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(buttons, 1);
+    }
 }
 
 } // namespace

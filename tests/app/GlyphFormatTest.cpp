@@ -85,7 +85,7 @@ TEST_F(GlyphFormatTest, TextThatIsNoIntegerEndsTheHandler) {
     const int32_t symbol = state.SymbolAddress;
     EnterHeight(QStringLiteral("2 6"));
     EXPECT_EQ(dialogs.errors, std::vector<std::string>{"'2 6' is not a valid integer value."});
-    EXPECT_TRUE(log == (Log{"Error"}));
+    EXPECT_EQ(log, (Log{"Error"}));
     EXPECT_EQ(state.GlyphHeight, 26);
     EXPECT_EQ(state.SymbolAddress, symbol);
     EXPECT_TRUE(form->Edit2->isEnabled());

@@ -168,22 +168,17 @@ private:
             MoveTo(form_->Image3, {action.a, action.b});
             break;
         case Kind::EditorClick:
-            MoveTo(form_->Image3, {action.a, action.b});
-            if (form_->Image3->rect().contains(action.a, action.b)) {
-                ExpectClick();
-            }
-            test::Press(form_->Image3, {action.a, action.b});
-            Release(form_->Image3, {action.a, action.b});
-            break;
         case Kind::EditorDoubleClick:
             MoveTo(form_->Image3, {action.a, action.b});
             if (form_->Image3->rect().contains(action.a, action.b)) {
-                ExpectClick();
+                ExpectClick(); // a double click's second press must not flip the bit back
             }
             test::Press(form_->Image3, {action.a, action.b});
             Release(form_->Image3, {action.a, action.b});
-            test::Press(form_->Image3, {action.a, action.b}, QEvent::MouseButtonDblClick);
-            Release(form_->Image3, {action.a, action.b});
+            if (action.kind == Kind::EditorDoubleClick) {
+                test::Press(form_->Image3, {action.a, action.b}, QEvent::MouseButtonDblClick);
+                Release(form_->Image3, {action.a, action.b});
+            }
             break;
         case Kind::EditorDrag: // pressed inside, released where it was dragged to
             MoveTo(form_->Image3, {4, 4});
