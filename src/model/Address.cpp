@@ -56,6 +56,27 @@ int32_t ParseAddress(std::string_view text) {
     return ParseDollarHex(prefixed, value) ? static_cast<int32_t>(value) : 0;
 }
 
+std::optional<int32_t> TryParseAddress(std::string_view text) {
+    std::size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ') {
+        ++blanks;
+    }
+    const std::string_view rest = text.substr(blanks);
+    std::string dollar(blanks, ' ');
+    if (rest.starts_with("0x") || rest.starts_with("0X")) {
+        dollar.append("$").append(rest.substr(2));
+    } else if (rest.starts_with("$")) {
+        dollar.append(rest);
+    } else {
+        dollar.append("$").append(rest);
+    }
+    uint32_t value = 0;
+    if (!ParseDollarHex(dollar, value)) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
 std::string FormatAddress(int32_t value, uint8_t digits) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
