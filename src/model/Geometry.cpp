@@ -12,22 +12,19 @@ std::ostream& operator<<(std::ostream& out, const Strip& strip) {
     return out << "{column " << strip.column << ", row " << strip.row << "}";
 }
 
+GlyphLayout LayoutOf(const EditorState& state) {
+    return IsOrdLayout(state) ? GlyphLayout::Ord(state.GlyphWidth, state.GlyphHeight)
+                              : GlyphLayout::Sub();
+}
+
 GlyphSize GlyphPixelSize(const EditorState& state) {
-    if (IsOrdLayout(state)) {
-        return {8 * state.GlyphWidth, state.GlyphHeight};
-    }
-    return {kSubWidth, kSubRows};
+    const GlyphLayout layout = LayoutOf(state);
+    return {layout.Width(), layout.Height()};
 }
 
 BitAddress GlyphPixelToBit(const EditorState& state, int32_t x, int32_t y) {
-    const int32_t byteColumn = x / 8;
-    const int32_t bit = x % 8;
-    if (IsOrdLayout(state)) {
-        return {WrapAdd(state.SymbolAddress,
-                        WrapAdd(WrapMul(byteColumn, state.GlyphHeight), y)),
-                bit};
-    }
-    return {WrapAdd(state.SymbolAddress, WrapAdd(WrapMul(2, y), byteColumn)), bit};
+    const int32_t index = LayoutOf(state).ByteIndex(x / 8, y);
+    return {WrapAdd(state.SymbolAddress, index), x % 8};
 }
 
 int32_t StripFirstByte(int32_t page, int32_t height, Strip strip) {
@@ -47,10 +44,7 @@ int32_t SelectedStripToGlyph(const EditorState& state) {
 BitAddress EditorPointerToBit(const EditorState& state, int32_t x, int32_t y) {
     const int32_t row = static_cast<uint8_t>(y / kCellSize);
     const int32_t byteColumn = static_cast<uint8_t>(x / kByteColumnPixels);
-    const int32_t offset =
-        IsOrdLayout(state)
-            ? WrapAdd(state.SymbolAddress, WrapAdd(row, WrapMul(byteColumn, state.GlyphHeight)))
-            : WrapAdd(state.SymbolAddress, WrapAdd(WrapMul(2, row), byteColumn));
+    const int32_t offset = WrapAdd(state.SymbolAddress, LayoutOf(state).ByteIndex(byteColumn, row));
     const int32_t bit = WrapSub(x, WrapMul(kByteColumnPixels, byteColumn)) / kCellSize;
     return {offset, bit};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EditorState.h"
+#include "model/GlyphLayout.h"
 
 // Std
 #include <cstdint>
@@ -16,9 +17,9 @@ inline constexpr int32_t kStripsPerPage = kStripColumns * kStripRows;
 inline constexpr int32_t kCellSize = 8;
 inline constexpr int32_t kByteColumnPixels = 8 * kCellSize;
 // The subtitle glyph: 16 x 18 pixels, two bytes a row.
-inline constexpr int32_t kSubWidth = 16;
-inline constexpr int32_t kSubRows = 18;
-inline constexpr int32_t kSubBytes = 2 * kSubRows;
+inline constexpr int32_t kSubWidth = GlyphLayout::Sub().Width();
+inline constexpr int32_t kSubRows = GlyphLayout::Sub().Rows();
+inline constexpr int32_t kSubBytes = GlyphLayout::Sub().ByteCount();
 
 // A byte offset and the index of a bit in it (0 is mask 0x80, 7 is mask 0x01).
 struct BitAddress {
@@ -34,6 +35,10 @@ struct Strip {
     friend bool operator==(const Strip&, const Strip&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const Strip& strip);
+
+// The layout the state names: "ORD" with W byte columns by H rows, anything else the subtitle
+// glyph.
+[[nodiscard]] GlyphLayout LayoutOf(const EditorState& state);
 
 // The glyph's size in glyph pixels, in the current layout.
 struct GlyphSize {
@@ -64,6 +69,6 @@ struct GlyphSize {
 [[nodiscard]] int32_t PageStep(const EditorState& state);   // 96 * H: moves the page
 [[nodiscard]] int32_t GlyphStep(const EditorState& state);  // H * W: moves the glyph
 [[nodiscard]] int32_t ColumnStep(const EditorState& state); // H: moves the glyph
-inline constexpr int32_t kByteStep = 1;                      // moves page and glyph together
+inline constexpr int32_t kByteStep = 1;                     // moves page and glyph together
 
 } // namespace zemlo

@@ -18,32 +18,24 @@ void PaintByte(Raster& raster, uint8_t value, int32_t x, int32_t y) {
 void DrawByte(const EditorState& state, ImageControl& image, uint8_t value, int32_t line,
               int32_t stripRow, int32_t stripColumn) {
     PaintByte(image.raster(), value, WrapMul(8, stripColumn),
-                 WrapAdd(line, WrapMul(stripRow, state.GlyphHeight)));
+              WrapAdd(line, WrapMul(stripRow, state.GlyphHeight)));
 }
 
 void ShowPreview(const EditorState& state, ImageControl& image2, TextSink& label4) {
     label4.SetText("Symbol at : 0x" + FormatAddress(state.SymbolAddress, 8));
-    const GlyphSize size = GlyphPixelSize(state);
-    const int32_t byteColumns = IsOrdLayout(state) ? state.GlyphWidth : 2;
-    ByteRun bytes(state.FontFile.get(), state.SymbolAddress, byteColumns * size.height);
+    const GlyphLayout layout = LayoutOf(state);
+    ByteRun bytes(state.FontFile.get(), state.SymbolAddress, layout.ByteCount());
     Raster& raster = image2.raster();
-    image2.SetWidth(size.width);
-    image2.SetHeight(size.height);
+    image2.SetWidth(layout.Width());
+    image2.SetHeight(layout.Height());
     raster.SetPen(kWhite);
     raster.SetBrush(kWhite);
     raster.Rectangle(0, 0, image2.Width(), image2.Height());
-    // DrawByte's pixels with strip row 0, on the raster requested once for the whole redraw.
-    if (IsOrdLayout(state)) {
-        for (int32_t c = 0; c < state.GlyphWidth; ++c) {
-            for (int32_t y = 0; y < state.GlyphHeight; ++y) {
-                PaintByte(raster, bytes.Next(), 8 * c, y);
-            }
-        }
-    } else {
-        for (int32_t y = 0; y < kSubRows; ++y) {
-            PaintByte(raster, bytes.Next(), 0, y);
-            PaintByte(raster, bytes.Next(), 8, y);
-        }
+    // DrawByte's pixels with strip row 0, on the raster requested once for the whole redraw; the
+    // bytes come in file order and the layout places each.
+    for (int32_t i = 0; i < layout.ByteCount(); ++i) {
+        const ByteCell cell = layout.CellOfByte(i);
+        PaintByte(raster, bytes.Next(), 8 * cell.column, cell.row);
     }
     image2.SetLeft(kPreviewCentreX - image2.Width() / 2);
     image2.SetTop(kPreviewCentreY - image2.Height() / 2);

@@ -36,13 +36,11 @@ void DrawGrid(Raster& raster, int32_t width, int32_t height, int32_t rows, int32
 } // namespace
 
 void ShowEditor(const EditorState& state, ImageControl& image3) {
-    const bool ord = IsOrdLayout(state);
-    const int32_t byteColumns = ord ? state.GlyphWidth : 2;
-    const int32_t rows = ord ? state.GlyphHeight : kSubRows;
-    ByteRun bytes(state.FontFile.get(), state.SymbolAddress, byteColumns * rows);
+    const GlyphLayout layout = LayoutOf(state);
+    ByteRun bytes(state.FontFile.get(), state.SymbolAddress, layout.ByteCount());
     Raster& raster = image3.raster();
-    image3.SetWidth(byteColumns * kByteColumnPixels);
-    image3.SetHeight(rows * kCellSize);
+    image3.SetWidth(layout.ByteColumns() * kByteColumnPixels);
+    image3.SetHeight(layout.Rows() * kCellSize);
     const int32_t width = image3.Width();
     const int32_t height = image3.Height();
     image3.SetLeft(kEditorCentreX - width / 2);
@@ -52,21 +50,12 @@ void ShowEditor(const EditorState& state, ImageControl& image3) {
     raster.Rectangle(0, 0, width, height);
     raster.SetPen(kBlack);
     raster.SetBrush(kBlack);
-    if (ord) {
-        // Column-major: each byte column from the top row down.
-        for (int32_t c = 0; c < byteColumns; ++c) {
-            for (int32_t r = 0; r < rows; ++r) {
-                DrawCells(raster, bytes.Next(), kByteColumnPixels * c, kCellSize * r);
-            }
-        }
-    } else {
-        // Row-major, left byte first.
-        for (int32_t r = 0; r < rows; ++r) {
-            DrawCells(raster, bytes.Next(), 0, kCellSize * r);
-            DrawCells(raster, bytes.Next(), kByteColumnPixels, kCellSize * r);
-        }
+    // The bytes come in file order; the layout places each.
+    for (int32_t i = 0; i < layout.ByteCount(); ++i) {
+        const ByteCell cell = layout.CellOfByte(i);
+        DrawCells(raster, bytes.Next(), kByteColumnPixels * cell.column, kCellSize * cell.row);
     }
-    DrawGrid(raster, width, height, rows, 8 * byteColumns);
+    DrawGrid(raster, width, height, layout.Rows(), layout.Width());
 }
 
 void Image3MouseMove(EditorState& state, TextSink& label2, int32_t x, int32_t y) {
