@@ -66,11 +66,11 @@ struct RedrawCase {
     int32_t places = 64;            // redraws go round this many pages or glyphs, side by side
 
     [[nodiscard]] bool Ord() const { return layout == kLayoutOrd; }
-    [[nodiscard]] GlyphShape Shape() const {
-        return Ord() ? GlyphShape{width, height, true} : GlyphShape{2, kSubRows, false};
+    [[nodiscard]] GlyphLayout Shape() const {
+        return Ord() ? GlyphLayout::Ord(width, height) : GlyphLayout::Sub();
     }
     [[nodiscard]] int32_t ByteCount() const {
-        return view == View::MemoryView ? kStripsPerPage * height : Shape().Bytes();
+        return view == View::MemoryView ? kStripsPerPage * height : Shape().ByteCount();
     }
     [[nodiscard]] int32_t Address(int32_t place) const { return address + place * ByteCount(); }
     [[nodiscard]] std::vector<std::string> PageTexts() const {

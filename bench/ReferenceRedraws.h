@@ -3,6 +3,7 @@
 #include "model/FileCalls.h"
 #include "model/FontImageFile.h"
 #include "model/Geometry.h"
+#include "model/GlyphLayout.h"
 #include "views/Raster.h"
 
 // Std
@@ -84,46 +85,30 @@ template <typename Bytes> void PaintPage(Raster& raster, int32_t height, Bytes& 
     }
 }
 
-// A glyph of `byteColumns` x `rows` bytes: column after column ("ORD") or row after row ("SUB").
-struct GlyphShape {
-    int32_t byteColumns = 1;
-    int32_t rows = 20;
-    bool columnAfterColumn = true;
-    [[nodiscard]] int32_t Bytes() const { return byteColumns * rows; }
-};
-
 // Calls `paint(byteColumn, row, value)` for every byte of the glyph in file order.
 template <typename Bytes, typename Paint>
-void ForEachGlyphByte(const GlyphShape& shape, Bytes& bytes, Paint paint) {
-    if (shape.columnAfterColumn) {
-        for (int32_t c = 0; c < shape.byteColumns; ++c) {
-            for (int32_t r = 0; r < shape.rows; ++r) {
-                paint(c, r, bytes.Next());
-            }
-        }
-    } else {
-        for (int32_t r = 0; r < shape.rows; ++r) {
-            for (int32_t c = 0; c < shape.byteColumns; ++c) {
-                paint(c, r, bytes.Next());
-            }
-        }
+void ForEachGlyphByte(const GlyphLayout& layout, Bytes& bytes, Paint paint) {
+    for (int32_t i = 0; i < layout.ByteCount(); ++i) {
+        const ByteCell cell = layout.CellOfByte(i);
+        paint(cell.column, cell.row, bytes.Next());
     }
 }
 
 // The 1:1 preview.
-template <typename Bytes> void PaintPreview(Raster& raster, const GlyphShape& shape, Bytes& bytes) {
+template <typename Bytes>
+void PaintPreview(Raster& raster, const GlyphLayout& shape, Bytes& bytes) {
     raster.SetPen(kWhite);
     raster.SetBrush(kWhite);
-    raster.Rectangle(0, 0, 8 * shape.byteColumns, shape.rows);
+    raster.Rectangle(0, 0, 8 * shape.ByteColumns(), shape.Rows());
     ForEachGlyphByte(shape, bytes, [&raster](int32_t c, int32_t r, uint8_t value) {
         ReferencePaintByte(raster, value, 8 * c, r);
     });
 }
 
 // The zoomed editor: an 8 x 8 cell per set bit, then the silver grid.
-template <typename Bytes> void PaintEditor(Raster& raster, const GlyphShape& shape, Bytes& bytes) {
-    const int32_t width = kByteColumnPixels * shape.byteColumns;
-    const int32_t height = kCellSize * shape.rows;
+template <typename Bytes> void PaintEditor(Raster& raster, const GlyphLayout& shape, Bytes& bytes) {
+    const int32_t width = kByteColumnPixels * shape.ByteColumns();
+    const int32_t height = kCellSize * shape.Rows();
     raster.SetPen(kWhite);
     raster.SetBrush(kWhite);
     raster.Rectangle(0, 0, width, height);
@@ -138,11 +123,11 @@ template <typename Bytes> void PaintEditor(Raster& raster, const GlyphShape& sha
         }
     });
     raster.SetPen(kSilver);
-    for (int32_t i = 1; i < shape.rows; ++i) {
+    for (int32_t i = 1; i < shape.Rows(); ++i) {
         raster.MoveTo(0, kCellSize * i);
         raster.LineTo(width, kCellSize * i);
     }
-    for (int32_t i = 1; i < 8 * shape.byteColumns; ++i) {
+    for (int32_t i = 1; i < 8 * shape.ByteColumns(); ++i) {
         raster.MoveTo(kCellSize * i, 0);
         raster.LineTo(kCellSize * i, height);
     }

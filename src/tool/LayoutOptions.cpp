@@ -79,7 +79,8 @@ std::string EditorCommand(int64_t offset, const GlyphLayout& layout, const std::
         command += " --width " + std::to_string(layout.Width()) + " --height " +
                    std::to_string(layout.Height());
     }
-    return command + " " + ShellQuoted(image);
+    // A name that starts with "-" would be read as an option.
+    return command + " " + ShellQuoted(image.starts_with('-') ? "./" + image : image);
 }
 
 } // namespace zemlo::tool

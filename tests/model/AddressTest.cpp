@@ -1,6 +1,9 @@
 #include "model/Address.h"
 
 // Std
+#include <optional>
+
+// Std
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -27,24 +30,22 @@ TEST_P(ParseAddressTest, GivesValueOrZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseAddressTest,
-    testing::Values(ParseCase{"StartText", "00060F00", kStartPage},
-                    ParseCase{"LowerCase", "60f00", kStartPage},
-                    ParseCase{"Dollar", "$60F00", kStartPage},
-                    ParseCase{"BlanksBeforeDollar", "  $60F00", kStartPage},
-                    ParseCase{"BlankBeforeDigits", " 60F00", 0},
-                    ParseCase{"BlankAfterDigits", "60F00 ", 0},
-                    ParseCase{"Empty", "", 0}, ParseCase{"DollarAlone", "$", 0},
-                    ParseCase{"CPrefix", "0x60F00", 0}, ParseCase{"Minus", "-100", 0},
-                    ParseCase{"MinusDollar", "-$100", 0}, ParseCase{"DollarInside", "12$34", 0},
-                    ParseCase{"EightLeadingZeros", "0000000060F00", kStartPage},
-                    ParseCase{"Largest", "7FFFFFFF", std::numeric_limits<int32_t>::max()},
-                    ParseCase{"Smallest", "80000000", std::numeric_limits<int32_t>::min()},
-                    ParseCase{"AllOnes", "FFFFFFFF", -1}, ParseCase{"AllOnesLower", "ffffffff", -1},
-                    ParseCase{"NineSignificantDigits", "100000000", 0},
-                    ParseCase{"BlankBetweenDollarAndDigits", "$ 10", 0},
-                    ParseCase{"SecondDollar", "$$10", 0}, ParseCase{"DollarAfterDigits", "10$", 0},
-                    ParseCase{"TabBeforeDollar", "\t$10", 0}, ParseCase{"PlusDollar", "+$10", 0},
-                    ParseCase{"NotHex", "G0", 0}),
+    testing::Values(
+        ParseCase{"StartText", "00060F00", kStartPage}, ParseCase{"LowerCase", "60f00", kStartPage},
+        ParseCase{"Dollar", "$60F00", kStartPage},
+        ParseCase{"BlanksBeforeDollar", "  $60F00", kStartPage},
+        ParseCase{"BlankBeforeDigits", " 60F00", 0}, ParseCase{"BlankAfterDigits", "60F00 ", 0},
+        ParseCase{"Empty", "", 0}, ParseCase{"DollarAlone", "$", 0},
+        ParseCase{"CPrefix", "0x60F00", 0}, ParseCase{"Minus", "-100", 0},
+        ParseCase{"MinusDollar", "-$100", 0}, ParseCase{"DollarInside", "12$34", 0},
+        ParseCase{"EightLeadingZeros", "0000000060F00", kStartPage},
+        ParseCase{"Largest", "7FFFFFFF", std::numeric_limits<int32_t>::max()},
+        ParseCase{"Smallest", "80000000", std::numeric_limits<int32_t>::min()},
+        ParseCase{"AllOnes", "FFFFFFFF", -1}, ParseCase{"AllOnesLower", "ffffffff", -1},
+        ParseCase{"NineSignificantDigits", "100000000", 0},
+        ParseCase{"BlankBetweenDollarAndDigits", "$ 10", 0}, ParseCase{"SecondDollar", "$$10", 0},
+        ParseCase{"DollarAfterDigits", "10$", 0}, ParseCase{"TabBeforeDollar", "\t$10", 0},
+        ParseCase{"PlusDollar", "+$10", 0}, ParseCase{"NotHex", "G0", 0}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatAddressTest, EightDigitTable) {
@@ -77,6 +78,30 @@ TEST(FormatAddressTest, RoundTripsExtremesAndASample) {
         ASSERT_EQ(ParseAddress(text), v) << text;
     }
 }
+
+struct TryParseCase {
+    const char* text;
+    std::optional<int32_t> expected;
+};
+
+class TryParseAddressTest : public testing::TestWithParam<TryParseCase> {};
+
+TEST_P(TryParseAddressTest, GivesValueOrNone) {
+    EXPECT_EQ(TryParseAddress(GetParam().text), GetParam().expected)
+        << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TryParseAddressTest,
+    testing::Values(TryParseCase{"00060F00", 0x60F00}, TryParseCase{"$60f00", 0x60F00},
+                    TryParseCase{"  $1A", 0x1A}, TryParseCase{"0x60F00", 0x60F00},
+                    TryParseCase{"0X60f00", 0x60F00}, TryParseCase{" 0x10", 0x10},
+                    TryParseCase{"FFFFFFFF", -1}, TryParseCase{"0", 0},
+                    TryParseCase{"", std::nullopt}, TryParseCase{"0x", std::nullopt},
+                    TryParseCase{"$", std::nullopt}, TryParseCase{"12G", std::nullopt},
+                    TryParseCase{"123456789", std::nullopt}, TryParseCase{"0x0x1", std::nullopt},
+                    TryParseCase{"-1", std::nullopt}, TryParseCase{"1 ", std::nullopt},
+                    TryParseCase{"$0x1", std::nullopt}));
 
 } // namespace
 } // namespace zemlo

@@ -95,29 +95,29 @@ TEST_P(EditorPointerTest, GivesByteAndBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorPointerTest,
-    testing::Values(
-        PointerCase{"OrdWorkedExample", 20, 2, kLayoutOrd, 100, 45, 25, 4},
-        PointerCase{"SubWorkedExample", 36, 1, kLayoutSub, 77, 35, 9, 1},
-        PointerCase{"OrdLastPixelOfColumn0", 20, 2, kLayoutOrd, 63, 0, 0, 7},
-        PointerCase{"OrdFirstPixelOfColumn1", 20, 2, kLayoutOrd, 64, 0, 20, 0},
-        PointerCase{"SubLastPixelOfLeftByte", 36, 1, kLayoutSub, 63, 0, 0, 7},
-        PointerCase{"SubFirstPixelOfRightByte", 36, 1, kLayoutSub, 64, 0, 1, 0},
-        PointerCase{"OrdLargestCorner", 42, 4, kLayoutOrd, 255, 335, 167, 7},
-        PointerCase{"SubCorner", 36, 1, kLayoutSub, 127, 143, 35, 7},
-        PointerCase{"StatusExample", 20, 1, kLayoutOrd, 21, 45, 5, 2},
-        PointerCase{"AboveBySevenIsRow0", 20, 1, kLayoutOrd, 0, -7, 0, 0},
-        PointerCase{"AboveByEightIsRow255", 20, 1, kLayoutOrd, 0, -8, 255, 0},
-        PointerCase{"AboveByEightColumn1", 20, 2, kLayoutOrd, 70, -8, 255 + 20, 0},
-        PointerCase{"LeftBySevenIsBitZero", 20, 1, kLayoutOrd, -7, 0, 0, 0},
-        PointerCase{"LeftByEightIsBitMinusOne", 20, 1, kLayoutOrd, -8, 0, 0, -1},
-        PointerCase{"LeftBy63", 20, 1, kLayoutOrd, -63, 0, 0, -7},
-        PointerCase{"LeftBy64IsColumn255", 20, 1, kLayoutOrd, -64, 0, 255 * 20, -2048},
-        PointerCase{"RightOfGlyph", 20, 1, kLayoutOrd, 70, 0, 20, 0},
-        PointerCase{"SubAboveByEight", 36, 1, kLayoutSub, 0, -8, 510, 0}),
+    testing::Values(PointerCase{"OrdWorkedExample", 20, 2, kLayoutOrd, 100, 45, 25, 4},
+                    PointerCase{"SubWorkedExample", 36, 1, kLayoutSub, 77, 35, 9, 1},
+                    PointerCase{"OrdLastPixelOfColumn0", 20, 2, kLayoutOrd, 63, 0, 0, 7},
+                    PointerCase{"OrdFirstPixelOfColumn1", 20, 2, kLayoutOrd, 64, 0, 20, 0},
+                    PointerCase{"SubLastPixelOfLeftByte", 36, 1, kLayoutSub, 63, 0, 0, 7},
+                    PointerCase{"SubFirstPixelOfRightByte", 36, 1, kLayoutSub, 64, 0, 1, 0},
+                    PointerCase{"OrdLargestCorner", 42, 4, kLayoutOrd, 255, 335, 167, 7},
+                    PointerCase{"SubCorner", 36, 1, kLayoutSub, 127, 143, 35, 7},
+                    PointerCase{"StatusExample", 20, 1, kLayoutOrd, 21, 45, 5, 2},
+                    PointerCase{"AboveBySevenIsRow0", 20, 1, kLayoutOrd, 0, -7, 0, 0},
+                    PointerCase{"AboveByEightIsRow255", 20, 1, kLayoutOrd, 0, -8, 255, 0},
+                    PointerCase{"AboveByEightColumn1", 20, 2, kLayoutOrd, 70, -8, 255 + 20, 0},
+                    PointerCase{"LeftBySevenIsBitZero", 20, 1, kLayoutOrd, -7, 0, 0, 0},
+                    PointerCase{"LeftByEightIsBitMinusOne", 20, 1, kLayoutOrd, -8, 0, 0, -1},
+                    PointerCase{"LeftBy63", 20, 1, kLayoutOrd, -63, 0, 0, -7},
+                    PointerCase{"LeftBy64IsColumn255", 20, 1, kLayoutOrd, -64, 0, 255 * 20, -2048},
+                    PointerCase{"RightOfGlyph", 20, 1, kLayoutOrd, 70, 0, 20, 0},
+                    PointerCase{"SubAboveByEight", 36, 1, kLayoutSub, 0, -8, 510, 0}),
     [](const testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
 
 TEST(GeometryTest, InsideTheEditorThePointerNamesTheGlyphPixel) {
-    for (const EditorState& state : {State(19, 2), State(42, 4), State(6, 3), State(36, 1, kLayoutSub)}) {
+    for (const EditorState& state :
+         {State(19, 2), State(42, 4), State(6, 3), State(36, 1, kLayoutSub)}) {
         const GlyphSize size = GlyphPixelSize(state);
         for (int32_t y = 0; y < 8 * size.height; ++y) {
             for (int32_t x = 0; x < 8 * size.width; ++x) {

@@ -30,7 +30,8 @@ TEST_P(TextToIntegerTest, ConvertsOrRaises) {
         (void)TextToInteger(c.text);
         FAIL() << "accepted \"" << c.text << '"';
     } catch (const EditorError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+        EXPECT_EQ(std::string(error.what()),
+                  "'" + std::string(c.text) + "' is not a valid integer value");
     }
 }
 
@@ -51,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"TooLarge", "2147483648", std::nullopt},
         IntegerCase{"TooSmall", "-2147483649", std::nullopt},
         IntegerCase{"NineHexDigits", "$100000000", std::nullopt},
-        IntegerCase{"TrailingSpace", "26 ", std::nullopt},
-        IntegerCase{"Empty", "", std::nullopt}, IntegerCase{"OnlySpaces", "   ", std::nullopt},
+        IntegerCase{"TrailingSpace", "26 ", std::nullopt}, IntegerCase{"Empty", "", std::nullopt},
+        IntegerCase{"OnlySpaces", "   ", std::nullopt},
         IntegerCase{"SignBeforeHex", "-$1E", std::nullopt},
         IntegerCase{"PlusBeforeCPrefix", "+0x1E", std::nullopt},
         IntegerCase{"SignAlone", "-", std::nullopt}, IntegerCase{"PrefixAlone", "0x", std::nullopt},

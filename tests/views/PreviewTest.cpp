@@ -87,7 +87,7 @@ TEST(ShowPreviewTest, NamesTheAddressAndShowsEveryGlyphPixel) {
                 const BitAddress at = GlyphPixelToBit(image.state, x, y);
                 const bool inside = at.offset >= 0 && at.offset < 300;
                 const bool set =
-                    inside && (file[static_cast<std::size_t>(at.offset)] & (0x80 >> at.bit));
+                    inside && (file[static_cast<std::size_t>(at.offset)] & BitMask(at.bit));
                 ASSERT_EQ(control.raster().Pixel(x, y), set ? kBlack : kWhite)
                     << layout << " " << x << "," << y;
             }

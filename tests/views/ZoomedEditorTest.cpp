@@ -31,7 +31,7 @@ Color ExpectedPixel(const EditorState& state, const std::vector<uint8_t>& file, 
     if (at.offset < 0 || static_cast<std::size_t>(at.offset) >= file.size()) {
         return kWhite;
     }
-    return (file[static_cast<std::size_t>(at.offset)] & (0x80 >> at.bit)) != 0 ? kBlack : kWhite;
+    return (file[static_cast<std::size_t>(at.offset)] & BitMask(at.bit)) != 0 ? kBlack : kWhite;
 }
 
 void ExpectShowsTheFile(const EditorState& state, const ImageControl& control, const Raster& raster,
