@@ -3,9 +3,12 @@
 #include "app/AccessibleNames.h"
 #include "app/ProgramIcon.h"
 #include "app/about.h"
+#include "controls/EditCommand.h"
+#include "controls/GlyphClipboard.h"
 #include "controls/GlyphFormat.h"
 #include "controls/Navigation.h"
 #include "model/Address.h"
+#include "model/EditorError.h"
 #include "platform/ImageWidget.h"
 #include "platform/PictureWidget.h"
 #include "platform/RadioGroup.h"
@@ -16,11 +19,15 @@
 
 // Qt
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace zemlo {
 
@@ -29,6 +36,7 @@ namespace {
 constexpr int kClientWidth = 412;
 constexpr int kClientHeight = 473;
 const QString kStartCaption = QStringLiteral("ZEMLO Font Editor");
+const QString kReadOnlySuffix = QStringLiteral(" (read only)");
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& place) {
@@ -169,10 +177,18 @@ void TForm1::ConnectHandlers() {
     onClick(Button10, &TForm1::Button10Click);
     connect(Image1, &ImageWidget::pointerMoved, this,
             [this](int x, int y) { UserAction([&] { Image1MouseMove(x, y); }); });
-    connect(Image1, &ImageWidget::clicked, this, [this] { UserAction([this] { Image1Click(); }); });
+    // A click works on what lies under the pointer when it happens: keys may have changed the
+    // height or the glyph since the last pointer move.
+    connect(Image1, &ImageWidget::clicked, this, [this](int x, int y) {
+        UserAction([&] {
+            Image1MouseMove(x, y);
+            Image1Click();
+        });
+    });
     connect(Image3, &ImageWidget::pointerMoved, this,
             [this](int x, int y) { UserAction([&] { Image3MouseMove(x, y); }); });
-    connect(Image3, &ImageWidget::clicked, this, [this] { UserAction([this] { Image3Click(); }); });
+    connect(Image3, &ImageWidget::clicked, this,
+            [this](int x, int y) { UserAction([&] { Image3Click(x, y); }); });
     connect(Image4, &PictureWidget::clicked, this,
             [this] { UserAction([this] { Image4Click(); }); });
     RadioGroup1->SetHandler([this] { RadioGroup1Click(); });
@@ -184,6 +200,27 @@ void TForm1::ConnectHandlers() {
     connect(CheckBox1, &QCheckBox::clicked, this,
             [this] { UserAction([this] { CheckBox1Click(); }); });
     Edit2->installEventFilter(this);
+    connect(Edit1, &QLineEdit::returnPressed, this,
+            [this] { UserAction([this] { Button2Click(); }); });
+    ConnectKeys();
+}
+
+void TForm1::ConnectKeys() {
+    // Window shortcuts: a focused text field claims Ctrl+C, Ctrl+V and Ctrl+Z for its own text
+    // (QLineEdit overrides those standard keys), so they reach the glyph only from elsewhere.
+    const auto onKeys = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)()) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, handler] { UserAction([this, handler] { (this->*handler)(); }); });
+    };
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TForm1::Button1Click);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TForm1::UndoKey);
+    onKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+           &TForm1::RedoKey);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::CopyKey);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_V)}, &TForm1::PasteKey);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -213,10 +250,16 @@ void TForm1::Button1Click() {
     if (!name) {
         return;
     }
-    OpenFontFile(state_, *name);
-    setWindowTitle(QString::fromStdString(*name));
+    OpenNamed(*name);
+}
+
+void TForm1::OpenNamed(const std::string& name) {
+    // A refusal throws before anything changed: the open file stays as it is shown.
+    OpenFontFile(state_, name);
+    setWindowTitle(QString::fromStdString(name) +
+                   (state_.FontFile->IsReadOnly() ? kReadOnlySuffix : QString()));
     EnableAllControls();
-    Edit2->setEnabled(false);
+    controls::SyncFormatControls(*this);
     Button2Click();
     state_.SymbolAddress = ParseAddress(TextOf(Edit1));
     ShowEditor();
@@ -230,6 +273,39 @@ void TForm1::EnableAllControls() {
              Button9, Button10, Edit1,   Edit2,   RadioGroup1, RadioGroup2, CheckBox1}) {
         control->setEnabled(true);
     }
+}
+
+void TForm1::ShowStateAfterError() {
+    // Before the first successful Open there is nothing to show, and the views have no raster.
+    if (!state_.FontFile) {
+        return;
+    }
+    ShowPreview();
+    ShowEditor();
+    ShowMemoryView();
+    controls::SyncFormatControls(*this);
+}
+
+void TForm1::SetReadOnly(bool readOnly) {
+    state_.Mode = readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+}
+
+void TForm1::OpenFromCommandLine(const std::string& name,
+                                 const std::optional<controls::FormatChoice>& format,
+                                 std::optional<int32_t> address) {
+    UserAction([&] {
+        OpenNamed(name);
+        if (format) {
+            controls::ChooseFormat(*this, *format);
+        }
+        if (address) {
+            controls::GoToAddress(*this, *address);
+        }
+    });
+}
+
+ImageControl& TForm1::EditorImage() {
+    return *Image3;
 }
 
 void TForm1::FormClose() {
@@ -246,6 +322,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::Button2Click() {
     PaintMemoryView(state_, *Image1, TextOf(Edit1));
     Redrawn("Set");
+}
+
+void TForm1::ShowMemoryView() {
+    RepaintMemoryView(state_, *Image1);
+    Redrawn("MemoryView");
 }
 
 void TForm1::ShowEditor() {
@@ -272,8 +353,36 @@ void TForm1::Image3MouseMove(int x, int y) {
     zemlo::Image3MouseMove(state_, *label2Text_, x, y);
 }
 
-void TForm1::Image3Click() {
-    zemlo::Image3Click(state_, *Image3, [this] { ShowPreview(); });
+void TForm1::Image3Click(int x, int y) {
+    controls::EditorClick(*this, x, y);
+}
+
+void TForm1::UndoKey() {
+    controls::UndoEdit(*this);
+}
+
+void TForm1::RedoKey() {
+    controls::RedoEdit(*this);
+}
+
+void TForm1::CopyKey() {
+    if (state_.FontFile) {
+        QGuiApplication::clipboard()->setMimeData(
+            controls::GlyphMimeData(controls::CurrentGlyph(state_)).release());
+    }
+}
+
+void TForm1::PasteKey() {
+    if (!state_.FontFile || state_.FontFile->IsReadOnly()) {
+        return;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const std::optional<GlyphBitmap> glyph =
+        data != nullptr ? controls::GlyphFromMimeData(*data) : std::nullopt;
+    if (!glyph) {
+        throw EditorError("The clipboard holds no image and no glyph text to paste");
+    }
+    controls::PasteGlyph(*this, *glyph);
 }
 
 void TForm1::Button3Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FormHost.h"
+#include "controls/FormatChoice.h"
 #include "model/EditorState.h"
 #include "platform/Dialogs.h"
 #include "platform/LabelText.h"
@@ -9,6 +10,8 @@
 // Std
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 // Qt
 #include <QWidget>
@@ -75,7 +78,7 @@ public: // handlers
     void Image1MouseMove(int x, int y);
     void Image1Click();
     void Image3MouseMove(int x, int y);
-    void Image3Click();
+    void Image3Click(int x, int y);
     void Button3Click();
     void Button4Click();
     void Button5Click();
@@ -91,6 +94,22 @@ public: // handlers
     void Image4Click();
     void ShowEditor();
     void ShowPreview();
+    void ShowMemoryView(); // the page the view shows, repainted from the file
+
+public: // keys (no control of their own)
+    void UndoKey();  // Ctrl+Z
+    void RedoKey();  // Ctrl+Shift+Z, Ctrl+Y
+    void CopyKey();  // Ctrl+C
+    void PasteKey(); // Ctrl+V
+
+public: // the command line
+    // From now on every Open opens for viewing only, under a shared lock.
+    void SetReadOnly(bool readOnly);
+    // Opens `name` as "Open" would, then selects `format` and goes to `address`, all as one
+    // user action: an error shows in the error box and ends it.
+    void OpenFromCommandLine(const std::string& name,
+                             const std::optional<controls::FormatChoice>& format,
+                             std::optional<int32_t> address);
 
 public: // FormHost
     [[nodiscard]] EditorState& State() override { return state_; }
@@ -100,9 +119,12 @@ public: // FormHost
     [[nodiscard]] RadioGroup& HeightGroup() override { return *RadioGroup2; }
     [[nodiscard]] QCheckBox& SubTitleBox() override { return *CheckBox1; }
     [[nodiscard]] Dialogs& ModalDialogs() override { return dialogs_; }
+    [[nodiscard]] ImageControl& EditorImage() override;
+    [[nodiscard]] TextSink& PointerStatus() override { return *label2Text_; }
     void ClickSet() override { Button2Click(); }
     void RedrawPreview() override { ShowPreview(); }
     void RedrawEditor() override { ShowEditor(); }
+    void RedrawMemoryView() override { ShowMemoryView(); }
 
 signals:
     // The window has closed and its file with it: the program ends.
@@ -116,9 +138,15 @@ private:
     void CreateGraphicControls();
     void CreateWindowedControls();
     void ConnectHandlers();
+    void ConnectKeys();
     void EnableAllControls();
-    // Runs a handler as one user action: an error ends it and shows in the error box once.
-    void UserAction(const std::function<void()>& handler) { RunUserAction(dialogs_, handler); }
+    void OpenNamed(const std::string& name);
+    // Runs a handler as one user action: an error ends it and shows in the error box once, and
+    // the window then shows what the state holds.
+    void UserAction(const std::function<void()>& handler) {
+        RunUserAction(dialogs_, handler, [this] { ShowStateAfterError(); });
+    }
+    void ShowStateAfterError();
     void Redrawn(const char* name) const;
 
     EditorState& state_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EditorState.h"
+#include "views/ImageControl.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,11 +24,14 @@ public:
     [[nodiscard]] virtual RadioGroup& HeightGroup() = 0; // RadioGroup2
     [[nodiscard]] virtual QCheckBox& SubTitleBox() = 0;  // CheckBox1
     [[nodiscard]] virtual Dialogs& ModalDialogs() = 0;
+    [[nodiscard]] virtual ImageControl& EditorImage() = 0; // Image3
+    [[nodiscard]] virtual TextSink& PointerStatus() = 0;   // Label2
 
 public:                          // redraws
     virtual void ClickSet() = 0; // a programmatic click on "Set"
     virtual void RedrawPreview() = 0;
     virtual void RedrawEditor() = 0;
+    virtual void RedrawMemoryView() = 0; // from PageAddress, not from the page field
 };
 
 } // namespace zemlo

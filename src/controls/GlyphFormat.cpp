@@ -50,6 +50,13 @@ std::string CustomHeightWarning(const std::string& typed) {
     return "Value " + typed + " is invalid." + "\n\r" + "Must be between 6 and 42.";
 }
 
+void SyncFormatControls(FormHost& form) {
+    const bool ord = IsOrdLayout(form.State());
+    form.WidthGroup().setEnabled(ord);
+    form.HeightGroup().setEnabled(ord);
+    form.HeightField().setEnabled(ord && form.HeightGroup().ItemIndex() == kCustomItem);
+}
+
 void RadioGroup1Click(FormHost& form) {
     form.State().GlyphWidth = form.WidthGroup().ItemIndex() + 1;
     form.RedrawPreview();

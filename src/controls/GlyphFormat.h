@@ -16,6 +16,11 @@ void Edit2KeyPress(FormHost& form, char& key);
 // disabled; unchecked, back to "ORD" with them enabled and the height applied as it stands.
 void CheckBox1Click(FormHost& form);
 
+// The format controls' enabled states as the layout asks: in the subtitle layout both groups
+// and the field are disabled; otherwise the groups are enabled and the field exactly when
+// "Custom" is selected. After Open, and after an error ended an action half-way.
+void SyncFormatControls(FormHost& form);
+
 // The warning for a custom height outside 6..42; the line feed comes before the carriage return.
 [[nodiscard]] std::string CustomHeightWarning(const std::string& typed);
 

@@ -48,7 +48,11 @@ int32_t ParseAddress(std::string_view text) {
     if (text.find('$') != std::string_view::npos) {
         return ParseDollarHex(text, value) ? static_cast<int32_t>(value) : 0;
     }
-    // Without "$" the text is read as if "$" stood in front of it.
+    // "0x" as the "Symbol at" label shows addresses, so that a copied address reads back.
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    }
+    // Otherwise the text is read as if "$" stood in front of it.
     std::string prefixed;
     prefixed.reserve(text.size() + 1);
     prefixed.push_back('$');

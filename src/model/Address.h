@@ -8,8 +8,9 @@
 
 namespace zemlo {
 
-// Hexadecimal address text as the page field holds it. Accepts hex digits only, or blanks then
-// "$" then hex digits; at most eight significant digits. Anything else gives 0, silently.
+// Hexadecimal address text as the page field holds it. Accepts hex digits only, "0x" or "0X"
+// then hex digits, or blanks then "$" then hex digits; at most eight significant digits.
+// Anything else gives 0, silently.
 [[nodiscard]] int32_t ParseAddress(std::string_view text);
 
 // The same forms as ParseAddress, plus a "0x" or "0X" prefix (after any blanks), as the tools

@@ -9,12 +9,18 @@ void SetFormCreateDefaults(EditorState& state) {
 }
 
 void OpenFontFile(EditorState& state, const std::string& name, const FileCalls& calls) {
-    CloseFontFile(state);
-    state.FontFile = std::make_unique<FontImageFile>(name, calls);
+    // The new file first: a refused Open must not cost the user the file being edited.
+    std::unique_ptr<FontImageFile> opened =
+        state.FontFile && state.FontFile->IsSameFile(name, state.Mode)
+            ? std::make_unique<FontImageFile>(*state.FontFile, name)
+            : std::make_unique<FontImageFile>(name, state.Mode, calls);
+    state.FontFile = std::move(opened);
+    state.History.Clear();
 }
 
 void CloseFontFile(EditorState& state) {
     state.FontFile.reset();
+    state.History.Clear();
 }
 
 } // namespace zemlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EditHistory.h"
 #include "model/FontImageFile.h"
 
 // Std
@@ -29,13 +30,16 @@ struct EditorState {
     int32_t GlyphWidth = 0;
     int32_t SymbolAddress = 0;
     std::string LayoutMode;
+    OpenMode Mode = OpenMode::ReadWrite; // how every Open opens (read only: a viewer)
+    EditHistory History;                 // the edits made to FontFile since it was opened
 };
 
 // The defaults the main window's creation gives: H 20, W 1, "ORD".
 void SetFormCreateDefaults(EditorState& state);
 
-// Closes the open image, if any, then opens `name`. On failure throws EditorError and leaves
-// no file open.
+// Opens `name` in `Mode`, and only once it is open closes the image that was open and starts a
+// new history. On failure throws EditorError and leaves the open image, its lock and its
+// history as they were. The image that is open already is opened again sharing its lock.
 void OpenFontFile(EditorState& state, const std::string& name,
                   const FileCalls& calls = SystemFileCalls());
 // Closes the open image; with none open it does nothing.

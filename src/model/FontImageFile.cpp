@@ -1,6 +1,7 @@
 #include "model/FontImageFile.h"
 
 #include "model/EditorError.h"
+#include "model/GlyphLayout.h"
 #include "model/Wrap.h"
 
 // Std
@@ -28,11 +29,26 @@ bool HasWritePermission(int fd) {
 
 } // namespace
 
-FontImageFile::FontImageFile(const std::string& name, const FileCalls& calls)
-    : name_(name), calls_(calls) {
+FontImageFile::FontImageFile(const std::string& name, OpenMode mode, const FileCalls& calls)
+    : name_(name), mode_(mode), calls_(calls) {
+    const bool writing = mode == OpenMode::ReadWrite;
     // O_NONBLOCK: opening a FIFO or a device must never wait; it has no effect on a regular file.
-    fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ >= 0 && (!HasWritePermission(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)) {
+    fd_ = ::open(name.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ >= 0 && ((writing && !HasWritePermission(fd_)) ||
+                     ::flock(fd_, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0) {
+        throw EditorError("Cannot open file " + name);
+    }
+}
+
+FontImageFile::FontImageFile(const FontImageFile& open, const std::string& name)
+    : name_(name), mode_(open.mode_), calls_(open.calls_) {
+    // A duplicate shares the open file and so its lock, which a fresh open could not take.
+    fd_ = ::fcntl(open.fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd_ >= 0 && mode_ == OpenMode::ReadWrite && !HasWritePermission(fd_)) {
         ::close(fd_);
         fd_ = -1;
     }
@@ -43,6 +59,13 @@ FontImageFile::FontImageFile(const std::string& name, const FileCalls& calls)
 
 FontImageFile::~FontImageFile() {
     ::close(fd_);
+}
+
+bool FontImageFile::IsSameFile(const std::string& name, OpenMode mode) const {
+    struct stat named {};
+    struct stat held {};
+    return mode == mode_ && ::stat(name.c_str(), &named) == 0 && ::fstat(fd_, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 bool FontImageFile::Contains(int32_t offset) const {
@@ -104,7 +127,7 @@ bool FontImageFile::WriteByte(uint8_t value) {
     position_ = WrapAdd(position_, 1);
     runCount_ = 0;
     runEnd_ = runStart_;
-    if (offset < 0) {
+    if (offset < 0 || IsReadOnly()) {
         return false;
     }
     ssize_t n = 0;
@@ -120,6 +143,11 @@ bool FontImageFile::WriteByte(uint8_t value) {
 }
 
 StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value) {
+    const uint8_t mask = bit >= 0 && bit <= 7 ? BitMask(bit) : uint8_t{0};
+    return StoreBits(file, offset, mask, value ? mask : uint8_t{0});
+}
+
+StoreResult StoreBits(FontImageFile& file, int32_t offset, uint8_t mask, uint8_t bits) {
     file.Seek(offset);
     const std::optional<uint8_t> old = file.ReadByte();
     if (!old) {
@@ -127,11 +155,7 @@ StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool valu
         // latter is an edit that did not land. Ask the file which one it is.
         return file.Contains(offset) ? StoreResult::Failed : StoreResult::OutsideFile;
     }
-    uint8_t byte = *old;
-    if (bit >= 0 && bit <= 7) {
-        const auto mask = static_cast<uint8_t>(0x80u >> bit);
-        byte = value ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
-    }
+    const auto byte = static_cast<uint8_t>((*old & ~mask) | (bits & mask));
     file.Seek(offset);
     return file.WriteByte(byte) ? StoreResult::Stored : StoreResult::Failed;
 }

@@ -18,8 +18,11 @@ enum class StoreResult {
     Failed,     // the system refused the read or the write of a byte inside the file
 };
 
+// How the image is opened: for editing under an exclusive lock, or for viewing under a shared one.
+enum class OpenMode { ReadWrite, ReadOnly };
+
 // The open font image: a file held open for reading and writing under an exclusive advisory
-// lock. Offsets are signed 32-bit; a byte outside the file (below 0, at or past its end, or
+// lock, or for reading only under a shared one. Offsets are signed 32-bit; a byte outside the file (below 0, at or past its end, or
 // one the system refuses) reads as none. No copy of the image is kept: at most the run of bytes
 // announced by the last Seek, which the next Seek or write discards.
 class FontImageFile {
@@ -28,13 +31,25 @@ public:
     static constexpr int32_t kMaxRun = 96 * 42;
 
     // Opens an existing file, never creating it. Throws EditorError "Cannot open file <name>"
-    // on any failure: missing, a directory, no write permission (also for root), locked.
-    explicit FontImageFile(const std::string& name, const FileCalls& calls = SystemFileCalls());
+    // on any failure: missing, a directory, locked, and for ReadWrite no write permission (also
+    // for root). ReadOnly takes a shared lock: refused while an editor holds the file, and it
+    // keeps editors out.
+    explicit FontImageFile(const std::string& name, OpenMode mode = OpenMode::ReadWrite,
+                           const FileCalls& calls = SystemFileCalls());
+    explicit FontImageFile(const std::string& name, const FileCalls& calls)
+        : FontImageFile(name, OpenMode::ReadWrite, calls) {}
+    // `name` opened again while `open` holds it: `open`'s lock would refuse a new descriptor, so
+    // the new one shares `open`'s open file and lock (the lock never lapses, and it outlives
+    // `open`). Refused as the constructor refuses (no write permission any more).
+    FontImageFile(const FontImageFile& open, const std::string& name);
     ~FontImageFile();
     FontImageFile(const FontImageFile&) = delete;
     FontImageFile& operator=(const FontImageFile&) = delete;
 
     [[nodiscard]] const std::string& Name() const { return name_; }
+    [[nodiscard]] bool IsReadOnly() const { return mode_ == OpenMode::ReadOnly; }
+    // Whether `name` now names this very file (same device and inode), in the same mode.
+    [[nodiscard]] bool IsSameFile(const std::string& name, OpenMode mode) const;
     // Whether the offset lies inside the file as it is now (another program may resize it).
     [[nodiscard]] bool Contains(int32_t offset) const;
 
@@ -60,6 +75,7 @@ private:
     [[nodiscard]] std::optional<uint8_t> ReadByteOutsideRun();
 
     std::string name_;
+    OpenMode mode_;
     const FileCalls& calls_;
     int fd_ = -1;
     int32_t position_ = 0;
@@ -74,5 +90,9 @@ private:
 // index outside 0..7 changes nothing) and writes it back flushed. Exactly one byte inside the
 // file is written; outside the file nothing is.
 StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value);
+
+// The same edit for several bits of one byte: the bits in `mask` take their values from `bits`,
+// the others keep theirs. StoreBit is this with one bit; undo, redo and paste use it directly.
+StoreResult StoreBits(FontImageFile& file, int32_t offset, uint8_t mask, uint8_t bits);
 
 } // namespace zemlo

@@ -123,10 +123,11 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const bool click = pressed_ && rect().contains(PixelAt(event));
+    const QPoint at = PixelAt(event);
+    const bool click = pressed_ && rect().contains(at);
     pressed_ = false;
     if (click) {
-        emit clicked();
+        emit clicked(at.x(), at.y());
     }
 }
 

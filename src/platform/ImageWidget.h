@@ -28,9 +28,9 @@ public:
     void SetTop(int32_t top) override { move(x(), top); }
 
 signals:
-    // A press and release of the left button inside the control; the second press of a double
-    // click makes none.
-    void clicked();
+    // A press and release of the left button inside the control, at the release's pixel; the
+    // second press of a double click makes none.
+    void clicked(int x, int y);
     // Every pointer move over the control, and with the button held also outside it.
     void pointerMoved(int x, int y);
 

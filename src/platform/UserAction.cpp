@@ -14,11 +14,15 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-void RunUserAction(Dialogs& dialogs, const std::function<void()>& action) {
+void RunUserAction(Dialogs& dialogs, const std::function<void()>& action,
+                   const std::function<void()>& afterError) {
     try {
         action();
     } catch (const std::exception& error) {
         dialogs.ShowError(ErrorBoxText(error.what()));
+        if (afterError) {
+            afterError();
+        }
     }
 }
 

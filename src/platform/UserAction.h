@@ -14,7 +14,10 @@ class Dialogs;
 
 // Runs one user action (a Qt signal or event) to its end. A failure anywhere inside it, however
 // deeply nested, ends the whole action and is shown once in the error box. Handlers that the
-// action calls never catch, so no exception ever crosses Qt's event dispatch.
-void RunUserAction(Dialogs& dialogs, const std::function<void()>& action);
+// action calls never catch, so no exception ever crosses Qt's event dispatch. After the box,
+// `afterError` (when given) brings what the window shows in line with the state the action left:
+// it must not throw.
+void RunUserAction(Dialogs& dialogs, const std::function<void()>& action,
+                   const std::function<void()>& afterError = {});
 
 } // namespace zemlo

@@ -9,6 +9,10 @@ namespace zemlo {
 
 void PaintMemoryView(EditorState& state, ImageControl& image1, std::string_view pageText) {
     state.PageAddress = ParseAddress(pageText);
+    RepaintMemoryView(state, image1);
+}
+
+void RepaintMemoryView(const EditorState& state, ImageControl& image1) {
     const int32_t height = state.GlyphHeight;
     ByteRun bytes(state.FontFile.get(), state.PageAddress, kStripsPerPage * height);
     Raster& raster = image1.raster();

@@ -13,6 +13,10 @@ namespace zemlo {
 // painted from the file, with the silver grid over them. The control becomes 6 * H tall.
 void PaintMemoryView(EditorState& state, ImageControl& image1, std::string_view pageText);
 
+// The same painting from the page the view shows (PageAddress), whatever `Edit1` holds now: after
+// an edit the view shows what the file holds without applying a typed address.
+void RepaintMemoryView(const EditorState& state, ImageControl& image1);
+
 // Pointer move over the memory view: the strip under it, neither clamped nor reduced.
 void Image1MouseMove(EditorState& state, int32_t x, int32_t y);
 

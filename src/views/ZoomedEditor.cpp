@@ -2,11 +2,7 @@
 
 #include "model/Address.h"
 #include "model/ByteRun.h"
-#include "model/EditorError.h"
 #include "model/Geometry.h"
-
-// Std
-#include <optional>
 
 namespace zemlo {
 
@@ -68,28 +64,12 @@ void Image3MouseMove(EditorState& state, TextSink& label2, int32_t x, int32_t y)
     state.PointerY = y;
 }
 
-void Image3Click(EditorState& state, ImageControl& image3,
-                 const std::function<void()>& showPreview) {
+void RepaintCell(ImageControl& image3, int32_t x, int32_t y, bool set) {
     Raster& raster = image3.raster();
-    const Color under = raster.Pixel(state.PointerX, state.PointerY);
-    std::optional<StoreResult> stored;
-    if (under == kBlack || under == kWhite) {
-        const bool set = under == kWhite;
-        // The cell is repainted first, in the new colour with the editor's silver pen outline.
-        const int32_t left = kCellSize * (state.PointerX / kCellSize);
-        const int32_t top = kCellSize * (state.PointerY / kCellSize);
-        raster.SetBrush(set ? kBlack : kWhite);
-        raster.Rectangle(left, top, left + kCellSize, top + kCellSize);
-        stored = state.FontFile
-                     ? StoreBit(*state.FontFile, state.PointerAddress, state.PointerBit, set)
-                     : StoreResult::OutsideFile;
-    }
-    showPreview();
-    if (stored == StoreResult::Failed) {
-        // The edit did not land: no cell may show a bit the file does not hold.
-        ShowEditor(state, image3);
-        throw EditorError("Cannot write file " + state.FontFile->Name());
-    }
+    const int32_t left = kCellSize * (x / kCellSize);
+    const int32_t top = kCellSize * (y / kCellSize);
+    raster.SetBrush(set ? kBlack : kWhite);
+    raster.Rectangle(left, top, left + kCellSize, top + kCellSize);
 }
 
 } // namespace zemlo

@@ -5,7 +5,6 @@
 
 // Std
 #include <cstdint>
-#include <functional>
 
 namespace zemlo {
 
@@ -20,10 +19,8 @@ void ShowEditor(const EditorState& state, ImageControl& image3);
 // ("Address 0x<8 hex digits> Bit - <bit>"). Reads no file, draws nothing.
 void Image3MouseMove(EditorState& state, TextSink& label2, int32_t x, int32_t y);
 
-// Click on the editor: decided by the colour under the remembered pointer. Black clears the bit,
-// white sets it (the cell is repainted first, outlined in silver), anything else does nothing;
-// then `showPreview` redraws the preview. When the system refuses the edit, the editor is also
-// redrawn from the file and EditorError "Cannot write file <name>" is thrown.
-void Image3Click(EditorState& state, ImageControl& image3, const std::function<void()>& showPreview);
+// Repaints the cell under (x, y) in the colour of a set or a clear bit, outlined in the current
+// pen colour (after a redraw, silver): what a click shows before the file has the byte.
+void RepaintCell(ImageControl& image3, int32_t x, int32_t y, bool set);
 
 } // namespace zemlo

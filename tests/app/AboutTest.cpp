@@ -54,7 +54,9 @@ TEST_F(AboutTest, IconShowsOneBoxInEveryStateWithoutTouchingTheEditor) {
                                  state.GlyphHeight,
                                  state.GlyphWidth,
                                  state.SymbolAddress,
-                                 state.LayoutMode};
+                                 state.LayoutMode,
+                                 state.Mode,
+                                 EditHistory{}};
         log.clear();
         QTest::mouseClick(form->Image4, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(form->Image4, Qt::LeftButton, {}, QPoint(20, 20));

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "model/Address.h"
+#include "model/EditorError.h"
 
 // Qt
 #include <QCloseEvent>
@@ -149,26 +150,28 @@ TEST_F(Form1Test, FailedOpenIsShownOnceWithTheFullStopRule) {
     }
 }
 
-TEST_F(Form1Test, FailedOpenAfterASuccessfulOneLeavesNoFileAndTouchesNothing) {
+TEST_F(Form1Test, FailedOpenAfterASuccessfulOneKeepsTheFileOpenShownAndEditable) {
     const std::string name = MakeImage();
     Open(name);
+    ClickAt(form->Image3, {4, 4}); // an edit whose undo must survive the failed Open
     const std::vector<uint8_t> before = ReadAll(name);
-    dialogs.files.emplace_back(dir.Path() + "/missing.bin");
+    ASSERT_EQ(before[kStartPage], 0x80);
+    const std::string missing = dir.Path() + "/missing.bin";
+    dialogs.files.emplace_back(missing);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    EXPECT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(state.FontFile, nullptr);
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Cannot open file " + missing + "."});
+    ASSERT_NE(state.FontFile, nullptr);
+    EXPECT_EQ(state.FontFile->Name(), name);
     EXPECT_EQ(form->windowTitle().toStdString(), name);
     EXPECT_TRUE(form->Image3->isEnabled());
-    // The views now draw blank bytes, and clicks edit nothing.
-    ClickAt(form->Image3, {4, 4});
-    Click(form->Button2);
-    EXPECT_EQ(MemoryPixel(1, 1), kWhite);
-    Click(form->Button8);
-    EXPECT_EQ(EditorPixel(60, 60), kWhite);
-    EXPECT_EQ(ReadAll(name), before);
+    EXPECT_FALSE(form->Edit2->isEnabled());
+    EXPECT_THROW(FontImageFile other(name), EditorError); // still locked
+    EXPECT_EQ(EditorPixel(4, 4), kBlack);                 // still shown
+    // Still edited by a click: row 1 (byte 00060F01, 0x01) bit 0 becomes set.
+    ClickAt(form->Image3, {4, 12});
+    EXPECT_EQ(ReadAll(name)[kStartPage + 1], 0x81);
+    EXPECT_EQ(state.History.UndoCount(), 2u);
     EXPECT_EQ(dialogs.errors.size(), 1u);
-    // The file was released: another holder can take it.
-    EXPECT_NO_THROW(FontImageFile again(name));
 }
 
 TEST_F(Form1Test, ReopeningTheOpenFileMovesTheGlyphToThePage) {
@@ -230,7 +233,7 @@ TEST_F(Form1Test, EditorClickFlipsTheBitOnDiskAndInThePreview) {
     EXPECT_EQ(Text(form->Label2), "Address 0x00060F02 Bit - 6");
     log.clear();
     ClickAt(form->Image3, {52, 20});
-    EXPECT_EQ(log, (Log{"ShowPreview"}));
+    EXPECT_EQ(log, (Log{"ShowPreview", "MemoryView"}));
     std::vector<uint8_t> expected = before;
     expected[kStartPage + 2] = 0x00;
     EXPECT_EQ(ReadAll(name), expected);

@@ -85,7 +85,8 @@ TEST_F(GlyphFormatTest, TextThatIsNoIntegerEndsTheHandler) {
     const int32_t symbol = state.SymbolAddress;
     EnterHeight(QStringLiteral("2 6"));
     EXPECT_EQ(dialogs.errors, std::vector<std::string>{"'2 6' is not a valid integer value."});
-    EXPECT_EQ(log, (Log{"Error"}));
+    // After the box the views are drawn again from the state the handler left.
+    EXPECT_EQ(log, (Log{"Error", "ShowPreview", "ShowEditor", "MemoryView"}));
     EXPECT_EQ(state.GlyphHeight, 26);
     EXPECT_EQ(state.SymbolAddress, symbol);
     EXPECT_TRUE(form->Edit2->isEnabled());
@@ -148,7 +149,7 @@ TEST_F(GlyphFormatTest, SubTitleStopsAtAConversionError) {
     const int32_t symbol = state.SymbolAddress;
     Tick();
     EXPECT_EQ(dialogs.errors, std::vector<std::string>{"'abc' is not a valid integer value."});
-    EXPECT_EQ(log, (Log{"Error"}));
+    EXPECT_EQ(log, (Log{"Error", "ShowPreview", "ShowEditor", "MemoryView"}));
     EXPECT_EQ(state.LayoutMode, "SUB");
     EXPECT_TRUE(form->CheckBox1->isChecked());
     EXPECT_EQ(form->RadioGroup2->ItemIndex(), kCustom);
@@ -157,8 +158,13 @@ TEST_F(GlyphFormatTest, SubTitleStopsAtAConversionError) {
     EXPECT_EQ(state.GlyphHeight, 20);
     EXPECT_EQ(state.SymbolAddress, symbol);
     EXPECT_EQ(Text(form->Edit2), "abc");
-    EXPECT_TRUE(form->RadioGroup1->isEnabled());
+    // The layout already became SUB: the views show the subtitle glyph and the format controls
+    // are those of SUB, so what is shown is what a click edits.
+    EXPECT_FALSE(form->RadioGroup1->isEnabled());
+    EXPECT_FALSE(form->RadioGroup2->isEnabled());
     EXPECT_FALSE(form->Edit2->isEnabled());
+    EXPECT_EQ(Place(*form->Image3), QRect(68, 208, 128, 144));
+    EXPECT_EQ(Place(*form->Image2), QRect(64, 59, 16, 18));
     // Unchecking fails on the same text, leaving the field enabled to correct it.
     dialogs.errors.clear();
     Tick();
@@ -182,27 +188,32 @@ TEST_F(GlyphFormatTest, UncheckingRightAfterCheckingGivesAnOrdGlyph) {
     EXPECT_EQ(log, (Log{"Set", "ShowPreview", "ShowEditor"}));
 }
 
-TEST_F(GlyphFormatTest, OpenWhileSubTitleIsTickedEnablesTheGroupsButNotTheField) {
+TEST_F(GlyphFormatTest, OpenWhileSubTitleIsTickedKeepsTheGroupsAndTheFieldDisabled) {
     Tick();
     Open(MakeImage());
-    EXPECT_TRUE(form->RadioGroup1->isEnabled());
-    EXPECT_TRUE(form->RadioGroup2->isEnabled());
+    EXPECT_FALSE(form->RadioGroup1->isEnabled());
+    EXPECT_FALSE(form->RadioGroup2->isEnabled());
     EXPECT_FALSE(form->Edit2->isEnabled());
+    EXPECT_TRUE(form->CheckBox1->isEnabled());
     EXPECT_EQ(state.LayoutMode, "SUB");
-    // A width choice then changes W while the glyph views stay 16 x 18.
-    Choose(form->RadioGroup1, 3);
-    EXPECT_EQ(state.GlyphWidth, 4);
     EXPECT_EQ(Place(*form->Image2), QRect(64, 59, 16, 18));
+    // Unticking gives the groups back, with the field as "Custom" (SUB's height item) asks.
+    Tick();
+    EXPECT_TRUE(form->RadioGroup1->isEnabled());
+    EXPECT_TRUE(form->Edit2->isEnabled());
 }
 
-TEST_F(GlyphFormatTest, OpenDisablesTheFieldEvenWithCustomSelected) {
+TEST_F(GlyphFormatTest, OpenKeepsTheFieldEnabledExactlyWhenCustomIsSelected) {
     Choose(form->RadioGroup2, kCustom);
     ASSERT_TRUE(form->Edit2->isEnabled());
     Open(MakeImage());
-    EXPECT_FALSE(form->Edit2->isEnabled());
-    Choose(form->RadioGroup2, 1);
-    Choose(form->RadioGroup2, kCustom);
     EXPECT_TRUE(form->Edit2->isEnabled());
+    EXPECT_TRUE(form->RadioGroup1->isEnabled());
+    EnterHeight(QStringLiteral("12"));
+    EXPECT_EQ(state.GlyphHeight, 12);
+    Choose(form->RadioGroup2, 1);
+    Open(MakeImage());
+    EXPECT_FALSE(form->Edit2->isEnabled());
 }
 
 TEST_F(GlyphFormatTest, ArrowKeysSelectWithinAGroup) {

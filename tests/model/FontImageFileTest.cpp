@@ -111,16 +111,104 @@ TEST(OpenFontFileTest, OrdinaryUserCannotOpenFileOfAnother) {
     EXPECT_EQ(status, 0);
 }
 
-TEST(OpenFontFileTest, FailedOpenClosesThePreviousFile) {
+TEST(OpenFontFileTest, FailedOpenKeepsThePreviousFileOpenLockedAndItsHistory) {
     TempDir dir;
     const std::string good = dir.Write("good.bin", CountingBytes(16));
     EditorState state;
     OpenFontFile(state, good);
     ASSERT_NE(state.FontFile, nullptr);
+    FontImageFile* const held = state.FontFile.get();
+    state.History.Record(Edit{{ByteChange{1, 0x80, 0x01, 0x81}}, 0});
     EXPECT_THROW(OpenFontFile(state, dir.Path() + "/missing.bin"), EditorError);
-    EXPECT_EQ(state.FontFile, nullptr);
-    // The previous file is really released: another holder can take it.
-    EXPECT_NO_THROW(FontImageFile again(good));
+    EXPECT_EQ(state.FontFile.get(), held);
+    EXPECT_EQ(state.History.UndoCount(), 1u);
+    // Still locked against other holders, and still written by an edit.
+    EXPECT_THROW(FontImageFile again(good), EditorError);
+    EXPECT_EQ(StoreBit(*state.FontFile, 1, 0, true), StoreResult::Stored);
+    EXPECT_EQ(ReadAll(good)[1], 0x81);
+}
+
+TEST(OpenFontFileTest, ReopeningTheSameFileUnderAnotherNameKeepsTheLockThroughout) {
+    TempDir dir;
+    const std::string name = dir.Write("font.bin", CountingBytes(16));
+    const std::string link = dir.Path() + "/link.bin";
+    ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
+    EditorState state;
+    OpenFontFile(state, name);
+    state.History.Record(Edit{{ByteChange{1, 0x80, 0x01, 0x81}}, 0});
+    OpenFontFile(state, link);
+    EXPECT_EQ(state.FontFile->Name(), link);
+    EXPECT_EQ(state.History.UndoCount(), 0u); // a new Open, a new history
+    EXPECT_THROW(FontImageFile other(name), EditorError);
+    EXPECT_EQ(StoreBit(*state.FontFile, 0, 0, true), StoreResult::Stored);
+    EXPECT_EQ(ReadAll(name)[0], 0x80);
+    CloseFontFile(state);
+    EXPECT_NO_THROW(FontImageFile after(name));
+}
+
+TEST(OpenFontFileTest, ReopeningTheOpenFileAfterItLostWritePermissionIsRefusedAndKeepsIt) {
+    TempDir dir;
+    const std::string name = dir.Write("font.bin", CountingBytes(16));
+    EditorState state;
+    OpenFontFile(state, name);
+    FontImageFile* const held = state.FontFile.get();
+    ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+    EXPECT_THROW(OpenFontFile(state, name), EditorError);
+    EXPECT_EQ(state.FontFile.get(), held);
+    EXPECT_THROW(FontImageFile other(name), EditorError);
+}
+
+struct LockCase {
+    const char* name;
+    OpenMode first;
+    OpenMode second;
+    bool secondOpens;
+};
+
+class ReadOnlyLockTest : public testing::TestWithParam<LockCase> {};
+
+TEST_P(ReadOnlyLockTest, SharedLockKeepsEditorsOutAndLetsViewersIn) {
+    TempDir dir;
+    const std::string name = dir.Write("font.bin", CountingBytes(16));
+    const LockCase& c = GetParam();
+    FontImageFile first(name, c.first);
+    if (c.secondOpens) {
+        EXPECT_NO_THROW(FontImageFile second(name, c.second));
+    } else {
+        EXPECT_THROW(FontImageFile second(name, c.second), EditorError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReadOnlyLockTest,
+    testing::Values(LockCase{"ViewerWhileEditing", OpenMode::ReadWrite, OpenMode::ReadOnly, false},
+                    LockCase{"EditorWhileViewing", OpenMode::ReadOnly, OpenMode::ReadWrite, false},
+                    LockCase{"TwoViewers", OpenMode::ReadOnly, OpenMode::ReadOnly, true}),
+    [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+TEST(ReadOnlyFileTest, ViewsAFileWithoutWritePermissionAndNeverWritesIt) {
+    TempDir dir;
+    const std::string name = dir.Write("font.bin", CountingBytes(16));
+    ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+    EXPECT_THROW(FontImageFile editing(name), EditorError);
+    FontImageFile file(name, OpenMode::ReadOnly);
+    EXPECT_TRUE(file.IsReadOnly());
+    file.Seek(5);
+    EXPECT_EQ(file.ReadByte(), std::optional<uint8_t>(5));
+    EXPECT_EQ(StoreBit(file, 5, 0, true), StoreResult::Failed);
+    EXPECT_EQ(ReadAll(name), CountingBytes(16));
+    EXPECT_TRUE(file.IsSameFile(name, OpenMode::ReadOnly));
+    EXPECT_FALSE(file.IsSameFile(name, OpenMode::ReadWrite));
+}
+
+TEST(StoreBitsTest, ChangesOnlyTheMaskedBits) {
+    TempDir dir;
+    const std::string name = dir.Write("font.bin", {0xF0, 0x0F});
+    FontImageFile file(name);
+    EXPECT_EQ(StoreBits(file, 0, 0x3C, 0x0C), StoreResult::Stored); // 11110000 -> 11001100
+    EXPECT_EQ(StoreBits(file, 1, 0x00, 0xFF), StoreResult::Stored); // no bit: byte as it was
+    EXPECT_EQ(StoreBits(file, 2, 0xFF, 0xFF), StoreResult::OutsideFile);
+    EXPECT_EQ(ReadAll(name), (std::vector<uint8_t>{0xCC, 0x0F}));
 }
 
 TEST(OpenFontFileTest, ReopeningTheOpenFileSucceeds) {

@@ -1,6 +1,5 @@
 #include "views/ZoomedEditor.h"
 
-#include "model/EditorError.h"
 #include "model/Geometry.h"
 #include "support/OpenImage.h"
 #include "support/Pictures.h"
@@ -162,92 +161,19 @@ TEST(Image3MouseMoveTest, NamesByteAndBit) {
     EXPECT_EQ(label2.text, "Address 0x00060FFF Bit - -1");
 }
 
-class Image3ClickTest : public testing::Test {
-protected:
-    Image3ClickTest() : image(CountingBytes(64)) {}
-
-    // Moves to (x, y) and clicks; counts preview redraws.
-    void ClickAt(int32_t x, int32_t y) {
-        Image3MouseMove(image.state, label2, x, y);
-        Image3Click(image.state, control, [this] { ++previews; });
-    }
-
-    OpenImage image;
+TEST(RepaintCellTest, PaintsTheWholeCellWithTheRedrawsSilverOutline) {
+    OpenImage image(CountingBytes(64));
     InMemoryImageControl control = EditorControl();
-    RecordingText label2;
-    int previews = 0;
-};
-
-TEST_F(Image3ClickTest, BlackThenWhiteRestoresTheByte) {
-    const std::vector<uint8_t> before = image.Bytes();
     ShowEditor(image.state, control);
-    // Byte 3 is 0x03: its bit 7 (x 56..63) is set.
-    ClickAt(60, 3 * 8 + 4);
-    std::vector<uint8_t> expected = before;
-    expected[3] = 0x02;
-    EXPECT_EQ(image.Bytes(), expected);
-    EXPECT_EQ(previews, 1);
+    // Byte 3 is 0x03: its bit 7 (x 56..63) is set; any pixel of the cell names it.
+    RepaintCell(control, 60, 3 * 8 + 4, false);
     EXPECT_EQ(test::Picture(control.raster(), 56, 24, 8, 8),
               test::Lines({"oooooooo", "o......o", "o......o", "o......o", "o......o", "o......o",
                            "o......o", "oooooooo"}));
-    ClickAt(60, 3 * 8 + 4);
-    EXPECT_EQ(image.Bytes(), before);
+    RepaintCell(control, 56, 24, true);
     EXPECT_EQ(control.raster().Pixel(59, 28), kBlack);
-    EXPECT_EQ(previews, 2);
-}
-
-TEST_F(Image3ClickTest, GridLineAndRepaintedOutlineEditNothing) {
-    const std::vector<uint8_t> before = image.Bytes();
-    ShowEditor(image.state, control);
-    ClickAt(20, 8); // horizontal grid line
-    EXPECT_EQ(image.Bytes(), before);
-    EXPECT_EQ(previews, 1);
-    ClickAt(20, 20); // byte 2 bit 2: white, now set
-    ClickAt(23, 20); // the right column of the repainted cell is silver now
-    ClickAt(20, 23); // and so is its bottom row
-    std::vector<uint8_t> expected = before;
-    expected[2] |= 0x20;
-    EXPECT_EQ(image.Bytes(), expected);
-    EXPECT_EQ(previews, 4);
-}
-
-TEST_F(Image3ClickTest, OutsideTheFileChangesNoByte) {
-    const std::vector<uint8_t> before = image.Bytes();
-    image.state.SymbolAddress = 60; // rows 4 and on lie past the end
-    ShowEditor(image.state, control);
-    ClickAt(4, 5 * 8 + 4);
-    EXPECT_EQ(image.Bytes(), before);
-    EXPECT_EQ(control.raster().Pixel(4, 44), kBlack); // shown set until the next redraw
-}
-
-TEST_F(Image3ClickTest, WithNoFileOpenNothingIsTouched) {
-    ShowEditor(image.state, control);
-    CloseFontFile(image.state);
-    EXPECT_NO_THROW(ClickAt(4, 4));
-    EXPECT_EQ(previews, 1);
-}
-
-TEST(Image3ClickFaultTest, RefusedWriteIsReportedAndBothViewsShowTheFile) {
-    test::TempDir dir;
-    const std::string full = test::FullDevice(dir); // reads zeros, refuses every write
-    EditorState state;
-    SetFormCreateDefaults(state);
-    OpenFontFile(state, full);
-    InMemoryImageControl control = EditorControl();
-    RecordingText label2;
-    ShowEditor(state, control);
-    Image3MouseMove(state, label2, 12, 12);
-    int previews = 0;
-    try {
-        Image3Click(state, control, [&] { ++previews; });
-        FAIL() << "a refused write went unreported";
-    } catch (const EditorError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot write file " + full);
-    }
-    EXPECT_EQ(previews, 1);
-    // The cell shows what the file holds, not the colour the click painted.
-    EXPECT_EQ(control.raster().Pixel(12, 12), kWhite);
-    ExpectShowsTheFile(state, control, control.raster(), std::vector<uint8_t>(20, 0));
+    EXPECT_EQ(control.raster().Pixel(63, 31), kSilver);
+    EXPECT_EQ(control.raster().Pixel(55, 28), kBlack); // bit 6, set, is left alone
 }
 
 } // namespace
