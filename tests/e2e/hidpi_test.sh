@@ -18,8 +18,8 @@ source "$(dirname "$0")/x_session.sh"
 # The crafted image and the expected screen contents. The image is pseudo-random around the
 # start page, so neighbouring raster pixels mostly differ and a shifted, smoothed or seamed
 # block shows; the views are computed from a copy of the image that the test edits the way
-# each click must edit the file. The memory view is painted by Open and not by a cell click, so
-# it is checked against the image as it was when opened.
+# each click must edit the file. The memory view is repainted after each edit, so it follows
+# the same edited copy.
 cat >"$work/views.py" <<'EOF'
 import sys
 
@@ -160,7 +160,6 @@ strip_cases=(
 
 image="$work/font image.bin"
 expected="$work/expected.bin"
-opened="$work/opened.bin"
 forced=()
 for case in "${cell_cases[@]}"; do
     read -r c r _ initial <<<"$case"
@@ -168,7 +167,6 @@ for case in "${cell_cases[@]}"; do
 done
 views craft "$expected" "${forced[@]}"
 cp "$expected" "$image"
-cp "$expected" "$opened"
 
 start_xvfb 1600x1200x24
 shots=0
@@ -183,7 +181,7 @@ check_views() {
     fi
     /usr/bin/convert "$work/shot.png" -crop "${WIDTH}x$HEIGHT+$left+$top" +repage -depth 8 \
         "$work/window.ppm"
-    views check "$work/window.ppm" "$expected" "$opened" "$symbol" "$scale" "$@" ||
+    views check "$work/window.ppm" "$expected" "$expected" "$symbol" "$scale" "$@" ||
         fail "views not pixel-exact $what"
 }
 

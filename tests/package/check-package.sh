@@ -81,7 +81,7 @@ desktop="$root/usr/share/applications/$id.desktop"
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
     grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
-    grep -qx "Exec=zemlofont" "$desktop" || fail "the desktop entry does not start zemlofont"
+    grep -qx "Exec=zemlofont %f" "$desktop" || fail "the desktop entry does not start zemlofont"
 fi
 metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 if [ -f "$metainfo" ]; then
