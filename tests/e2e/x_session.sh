@@ -4,8 +4,14 @@
 
 xvfb_pid=""
 app_pid=""
+helper_pids=() # other programs a test started on the display, ended before it
 cleanup() {
     set +e # a killed process's status must not cut the cleanup short
+    local helper
+    for helper in "${helper_pids[@]}"; do
+        kill "$helper" 2>/dev/null
+        wait "$helper" 2>/dev/null
+    done
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
@@ -67,6 +73,20 @@ start_editor() {
     app_pid=$!
     wait_for "the main window" window_named "ZEMLO Font Editor"
     main=$(xdotool search --onlyvisible --name '^ZEMLO Font Editor$')
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    left=$X
+    top=$Y
+}
+
+# Starts the editor with command-line arguments and waits for a main window titled `title`
+# (the caption names the file once the command line opened it).
+start_editor_with_title() {
+    local title=$1
+    shift
+    "$program" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for "the main window titled $title" window_named "$title"
+    main=$(xdotool search --onlyvisible --name "^$title\$")
     eval "$(xdotool getwindowgeometry --shell "$main")"
     left=$X
     top=$Y
