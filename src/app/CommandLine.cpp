@@ -108,8 +108,8 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     if (options.subtitle && (options.widthPixels || options.height)) {
         return Usage("--subtitle has its own size: it goes with neither --width nor --height");
     }
-    if (!options.file && (options.address || options.widthPixels || options.height ||
-                          options.subtitle)) {
+    if (!options.file &&
+        (options.address || options.widthPixels || options.height || options.subtitle)) {
         return Usage("--at, --width, --height and --subtitle need a FILE");
     }
     line.run = true;

@@ -96,7 +96,8 @@ public: // handlers
     void ShowPreview();
     void ShowMemoryView(); // the page the view shows, repainted from the file
 
-public: // keys (no control of their own)
+public:
+    // Keys without a control of their own.
     void UndoKey();  // Ctrl+Z
     void RedoKey();  // Ctrl+Shift+Z, Ctrl+Y
     void CopyKey();  // Ctrl+C

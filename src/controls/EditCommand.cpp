@@ -41,8 +41,8 @@ void RedrawAfterEdit(FormHost& form) {
 bool GlyphShows(const EditorState& state, const Edit& edit) {
     const auto count = static_cast<uint32_t>(LayoutOf(state).ByteCount());
     for (const ByteChange& change : edit.bytes) {
-        const uint32_t distance = static_cast<uint32_t>(change.offset) -
-                                  static_cast<uint32_t>(state.SymbolAddress);
+        const uint32_t distance =
+            static_cast<uint32_t>(change.offset) - static_cast<uint32_t>(state.SymbolAddress);
         if (distance >= count) {
             return false;
         }
@@ -67,8 +67,8 @@ void Step(FormHost& form, Direction direction) {
     if (!IsWritable(state)) {
         return;
     }
-    const Edit* edit = direction == Direction::Back ? state.History.NextUndo()
-                                                    : state.History.NextRedo();
+    const Edit* edit =
+        direction == Direction::Back ? state.History.NextUndo() : state.History.NextRedo();
     if (edit == nullptr) {
         return;
     }

@@ -73,8 +73,7 @@ GlyphBitmap GlyphFromImage(const QImage& image) {
             const auto over = [alpha](int channel) {
                 return (channel * alpha + 255 * (255 - alpha)) / 255;
             };
-            const int luminance =
-                qGray(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
+            const int luminance = qGray(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
             glyph.Set(x, y, luminance < kDarkBelow);
         }
     }

@@ -13,18 +13,18 @@ namespace zemlo {
 
 // What a bit edit achieved.
 enum class StoreResult {
-    Stored,     // the byte is on disk
+    Stored,      // the byte is on disk
     OutsideFile, // offset below 0 or at/past the end: nothing written, by design
-    Failed,     // the system refused the read or the write of a byte inside the file
+    Failed,      // the system refused the read or the write of a byte inside the file
 };
 
 // How the image is opened: for editing under an exclusive lock, or for viewing under a shared one.
 enum class OpenMode { ReadWrite, ReadOnly };
 
 // The open font image: a file held open for reading and writing under an exclusive advisory
-// lock, or for reading only under a shared one. Offsets are signed 32-bit; a byte outside the file (below 0, at or past its end, or
-// one the system refuses) reads as none. No copy of the image is kept: at most the run of bytes
-// announced by the last Seek, which the next Seek or write discards.
+// lock, or for reading only under a shared one. Offsets are signed 32-bit; a byte outside the file
+// (below 0, at or past its end, or one the system refuses) reads as none. No copy of the image is
+// kept: at most the run of bytes announced by the last Seek, which the next Seek or write discards.
 class FontImageFile {
 public:
     // The largest run a redraw reads in one go (the memory view: 96 strips of 42 bytes).

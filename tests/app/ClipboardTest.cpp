@@ -108,14 +108,14 @@ TEST_F(ClipboardTest, AnImageFromAnotherProgramPastesItsTopLeftDarkPixels) {
     QImage picture(10, 25, QImage::Format_ARGB32);
     picture.fill(Qt::black);
     const std::vector<std::pair<QColor, bool>> row0{
-        {QColor(127, 127, 127), true},      // luminance 127: dark
-        {QColor(128, 128, 128), false},     // 128: light
-        {QColor(255, 0, 0), true},          // pure red: luminance 87
-        {QColor(0, 255, 16), false},        // green with a little blue: luminance 130
-        {QColor(0, 0, 0, 0), false},        // transparent: the white under it
-        {QColor(0, 0, 0, 129), true},       // black at about half cover: just dark
-        {QColor(255, 255, 255), false},     // white
-        {QColor(0, 0, 0), true},            // black
+        {QColor(127, 127, 127), true},  // luminance 127: dark
+        {QColor(128, 128, 128), false}, // 128: light
+        {QColor(255, 0, 0), true},      // pure red: luminance 87
+        {QColor(0, 255, 16), false},    // green with a little blue: luminance 130
+        {QColor(0, 0, 0, 0), false},    // transparent: the white under it
+        {QColor(0, 0, 0, 129), true},   // black at about half cover: just dark
+        {QColor(255, 255, 255), false}, // white
+        {QColor(0, 0, 0), true},        // black
     };
     for (std::size_t x = 0; x < row0.size(); ++x) {
         picture.setPixelColor(static_cast<int>(x), 0, row0[x].first);
@@ -149,8 +149,8 @@ TEST_F(ClipboardTest, PastePastTheEndLeavesThoseBytesOutAndSaysHowMany) {
     OpenBytes(std::vector<uint8_t>(kStartPage + 15, 0)); // rows 15 to 19 lie past the end
     Offer([] {
         auto* data = new QMimeData;
-        data->setText(QString::fromStdString(std::string(20, 'x')).replace(
-            QLatin1Char('x'), QStringLiteral("########\n")));
+        data->setText(QString::fromStdString(std::string(20, 'x'))
+                          .replace(QLatin1Char('x'), QStringLiteral("########\n")));
         return data;
     }());
     Key(Qt::Key_V);
@@ -169,8 +169,8 @@ TEST_F(ClipboardTest, AnythingElseOnTheClipboardIsRefusedWithAMessage) {
     OpenBytes(bytes);
     QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
     Key(Qt::Key_V);
-    EXPECT_EQ(dialogs.errors, std::vector<std::string>{
-                                  "The clipboard holds no image and no glyph text to paste."});
+    EXPECT_EQ(dialogs.errors,
+              std::vector<std::string>{"The clipboard holds no image and no glyph text to paste."});
     EXPECT_EQ(ReadAll(name), bytes);
     EXPECT_EQ(state.History.UndoCount(), 0u);
 }

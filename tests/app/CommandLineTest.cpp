@@ -13,7 +13,7 @@ constexpr int kCustom = 4;
 struct ArgumentsCase {
     const char* name;
     std::vector<const char*> arguments;
-    int status;          // 0 with run or with output; 2 for bad usage
+    int status; // 0 with run or with output; 2 for bad usage
     bool run;
     const char* message; // part of the output or the error
 };
@@ -42,8 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArgumentsCase{"None", {}, 0, true, ""},
         ArgumentsCase{"FileOnly", {"font.bin"}, 0, true, ""},
-        ArgumentsCase{"Everything", {"--at", "0x1000", "--width", "16", "--height", "30",
-                                     "--read-only", "f"}, 0, true, ""},
+        ArgumentsCase{"Everything",
+                      {"--at", "0x1000", "--width", "16", "--height", "30", "--read-only", "f"},
+                      0,
+                      true,
+                      ""},
         ArgumentsCase{"ReadOnlyWithoutFile", {"--read-only"}, 0, true, ""},
         ArgumentsCase{"Help", {"--help"}, 0, false, "--read-only"},
         ArgumentsCase{"Version", {"--version"}, 0, false, "zemlofont 1."},
@@ -56,12 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"WidthTooLarge", {"--width", "40", "f"}, 2, false, "--width"},
         ArgumentsCase{"HeightTooSmall", {"--height", "5", "f"}, 2, false, "'5'"},
         ArgumentsCase{"HeightNotANumber", {"--height", "2 6", "f"}, 2, false, "--height"},
-        ArgumentsCase{"SubtitleWithHeight", {"--subtitle", "--height", "20", "f"}, 2, false,
-                      "--subtitle"},
+        ArgumentsCase{
+            "SubtitleWithHeight", {"--subtitle", "--height", "20", "f"}, 2, false, "--subtitle"},
         ArgumentsCase{"FormatWithoutFile", {"--width", "16"}, 2, false, "need a FILE"}),
-    [](const testing::TestParamInfo<ArgumentsCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadCommandLine, TakesTheValuesAsGiven) {
     const CommandLine line = ReadCommandLine(

@@ -157,7 +157,7 @@ TEST_F(EditTest, UndoOutOfViewBringsBackTheGlyphOfTheEdit) {
 }
 
 TEST_F(EditTest, UndoPutsBackOnlyTheBitTheEditChanged) {
-    ClickAt(form->Image3, {4, 4}); // bit 0 of byte 0 set
+    ClickAt(form->Image3, {4, 4});   // bit 0 of byte 0 set
     PutByte(name, kStartPage, 0x81); // another program sets bit 7 meanwhile
     Key(Qt::Key_Z, kCtrl);
     EXPECT_EQ(Byte(kStartPage), 0x01);

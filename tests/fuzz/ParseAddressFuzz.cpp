@@ -15,8 +15,9 @@ namespace {
 constexpr std::string_view kHexDigits = "0123456789abcdefABCDEF";
 
 // Reads the text as a whole rather than digit by digit: a text without "$" that starts with "0x"
-// or "0X" loses those two characters; put "$" in front unless the text has one; then blanks, "$", a nonempty run of hex digits and the end. Leading zeros are free; more
-// than eight significant digits fail. Every failure is 0.
+// or "0X" loses those two characters; put "$" in front unless the text has one; then blanks, "$", a
+// nonempty run of hex digits and the end. Leading zeros are free; more than eight significant
+// digits fail. Every failure is 0.
 int32_t ReferenceParseAddress(std::string_view input) {
     std::string text(input);
     if (text.find('$') == std::string::npos &&
