@@ -17,6 +17,10 @@ struct ArgumentsCase {
     bool run;
     const char* message; // part of the output or the error
 };
+// Named by its case: the raw bytes gtest would print include padding.
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadCommandLineTest : public testing::TestWithParam<ArgumentsCase> {};
 

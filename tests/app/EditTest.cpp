@@ -77,6 +77,16 @@ TEST_F(EditTest, ClickAfterAKeyChangedTheHeightEditsTheByteOfTheNewLayout) {
     EXPECT_EQ(Text(form->Label2), "Address 0x00060F18 Bit - 0");
 }
 
+TEST_F(EditTest, StripClickAfterAKeyChangedTheHeightTakesTheStripUnderThePointer) {
+    MoveTo(form->Image1, {8, 45}); // strip (1, 2) at height 20
+    form->RadioGroup2->Item(1)->setFocus();
+    Key(Qt::Key_Down); // height 24: the pointer now rests on strip (1, 1)
+    test::Press(form->Image1, {8, 45});
+    Release(form->Image1, {8, 45});
+    EXPECT_EQ(state.SelectedRow, 1);
+    EXPECT_EQ(state.SymbolAddress, kStartPage + (6 * 1 + 1) * 24);
+}
+
 TEST_F(EditTest, GridLinesAndRepaintedOutlinesEditNothing) {
     const std::vector<uint8_t> before = ReadAll(name);
     ClickAt(form->Image3, {20, 8}); // a horizontal grid line

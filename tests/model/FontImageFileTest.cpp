@@ -164,6 +164,10 @@ struct LockCase {
     OpenMode second;
     bool secondOpens;
 };
+// Named by its case: the raw bytes gtest would print include padding.
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadOnlyLockTest : public testing::TestWithParam<LockCase> {};
 

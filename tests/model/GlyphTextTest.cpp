@@ -12,6 +12,10 @@ struct TextCase {
     bool accepted;
     const char* asWritten; // what ToText writes of it, when accepted
 };
+// Named by its case: the raw bytes gtest would print include padding.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GlyphTextTest : public testing::TestWithParam<TextCase> {};
 
