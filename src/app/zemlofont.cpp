@@ -18,6 +18,7 @@
 #include "views/ZoomedEditor.h"
 
 // Qt
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -206,21 +207,28 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::ConnectKeys() {
-    // Window shortcuts: a focused text field claims Ctrl+C, Ctrl+V and Ctrl+Z for its own text
-    // (QLineEdit overrides those standard keys), so they reach the glyph only from elsewhere.
-    const auto onKeys = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)()) {
+    // Window shortcuts. A focused text field claims the standard Ctrl+C, Ctrl+V and Ctrl+Z for
+    // its own text (QLineEdit overrides them); the editing keys also stay off the glyph for
+    // what a field does not claim (Ctrl+Y is no standard redo on X11), so nothing typed in a
+    // field ever edits the file.
+    const auto onKeys = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)(),
+                               bool editing) {
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, handler] { UserAction([this, handler] { (this->*handler)(); }); });
+        connect(shortcut, &QShortcut::activated, this, [this, handler, editing] {
+            if (editing && qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) {
+                return;
+            }
+            UserAction([this, handler] { (this->*handler)(); });
+        });
     };
-    onKeys({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TForm1::Button1Click);
-    onKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TForm1::UndoKey);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TForm1::Button1Click, false);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TForm1::UndoKey, true);
     onKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-           &TForm1::RedoKey);
-    onKeys({QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::CopyKey);
-    onKeys({QKeySequence(Qt::CTRL | Qt::Key_V)}, &TForm1::PasteKey);
+           &TForm1::RedoKey, true);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::CopyKey, true);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_V)}, &TForm1::PasteKey, true);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -223,6 +223,13 @@ TEST_F(EditTest, TextFieldsKeepCopyPasteAndUndoForTheirText) {
     form->Button3->setFocus();
     Key(Qt::Key_Z, kCtrl);
     EXPECT_EQ(Byte(kStartPage), 0x00);
+    // Ctrl+Y, which a field does not claim on X11, does not edit the file from one either.
+    form->Edit1->setFocus();
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(Byte(kStartPage), 0x00);
+    form->Button3->setFocus();
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(Byte(kStartPage), 0x80);
 }
 
 TEST_F(EditTest, EnterInPageAtRunsSetAndTheSymbolAtFormReadsBack) {
