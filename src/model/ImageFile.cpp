@@ -171,6 +171,8 @@ RangeWriteResult RangeWriter::Write(int64_t offset, std::span<const uint8_t> byt
                 continue;
             }
             if (n <= 0) {
+                // A zero-byte write would repeat for ever; report it as the disk being full.
+                result.error = n < 0 ? errno : ENOSPC;
                 refused = true;
                 break;
             }
@@ -179,6 +181,9 @@ RangeWriteResult RangeWriter::Write(int64_t offset, std::span<const uint8_t> byt
         }
     }
     result.flushed = result.changed == 0 || Calls().fdatasync(Descriptor()) == 0;
+    if (!result.flushed && result.error == 0) {
+        result.error = errno;
+    }
     return result;
 }
 

@@ -48,6 +48,7 @@ struct RangeWriteResult {
     int64_t changed = 0; // bytes that differed and had to be written
     int64_t landed = 0;  // of those, bytes the system took (flushed when `flushed`)
     bool flushed = false;
+    int error = 0; // errno of the refused write or flush, 0 when none was refused
     [[nodiscard]] bool Complete() const { return flushed && landed == changed; }
 };
 

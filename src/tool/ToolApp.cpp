@@ -1,6 +1,8 @@
 #include "tool/ToolApp.h"
 
 #include "tool/ExitStatus.h"
+#include "tool/ExportCommand.h"
+#include "tool/ImportCommand.h"
 
 // Std
 #include <exception>
@@ -19,7 +21,8 @@ int RunTool(int argc, char** argv) {
     app.require_subcommand(1);
     int status = kExitOk;
     // Subcommands register here; each sets `status` from its callback.
-    (void)status;
+    AddExportCommand(app, status);
+    AddImportCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fonts/SourceGlyph.h"
+
+// Std
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zemlo {
+
+// The glyphs a font file gives for an import: one per code first, first + 1, ... in order.
+struct LoadedFont {
+    std::string description; // what the file is, e.g. "PSF 1, 8 x 16, 256 glyphs"
+    uint32_t first = 0;      // the code (or index, when byIndex) of glyphs[0]
+    bool byIndex = false;    // glyphs taken in the file's order (no character map)
+    int32_t ascent = 0;      // rows from the top of the font's cell to its baseline
+    std::vector<SourceGlyph> glyphs;
+};
+
+} // namespace zemlo
