@@ -85,6 +85,7 @@ LoadedFont FromPsf(const std::string& path, std::span<const uint8_t> bytes,
                        (psf.hasUnicodeTable ? " with a Unicode table" : ", no Unicode table");
     font.first = request.first.value_or(0);
     font.byIndex = !psf.hasUnicodeTable;
+    font.codes = psf.hasUnicodeTable ? CodeKind::Unicode : CodeKind::Index;
     font.ascent = psf.height;
     const std::map<uint32_t, std::size_t> codes = psf.CodeMap();
     return Collect(path, std::move(font), request.count,
@@ -113,6 +114,7 @@ LoadedFont FromPng(const std::string& path, std::span<const uint8_t> bytes,
                        (sheet.first ? " from code " + std::to_string(base) : "");
     font.first = request.first.value_or(base);
     font.byIndex = true;
+    font.codes = sheet.first ? CodeKind::Number : CodeKind::Index;
     font.ascent = request.layout.Height();
     return Collect(path, std::move(font), request.count,
                    [&](uint32_t code) -> std::optional<SourceGlyph> {

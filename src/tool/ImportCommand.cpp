@@ -47,7 +47,8 @@ struct NewBytes {
     std::vector<uint8_t> bytes;
     std::optional<GlyphLayout> layout; // none for --raw without a layout
     uint32_t first = 0;
-    bool unicode = false; // codes are Unicode code points (not glyph numbers)
+    bool unicode = false; // codes are Unicode code points
+    bool indexed = false; // codes are the font's own glyph numbers
     std::string what;     // "95 glyphs (U+0020-U+007E) of PSF 1, 8 x 16, ..."
 };
 
@@ -100,15 +101,16 @@ NewBytes FontInput(const ImportOptions& options) {
     NewBytes input;
     input.layout = request.layout;
     input.first = font.first;
-    input.unicode = !font.byIndex;
+    input.unicode = font.codes == CodeKind::Unicode;
+    input.indexed = font.codes == CodeKind::Index;
     input.bytes = EncodeGlyphs(request.layout, fitted.glyphs);
     std::vector<uint32_t> codes(font.glyphs.size());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         codes[i] = font.first + static_cast<uint32_t>(i);
     }
     input.what = std::to_string(font.glyphs.size()) + " glyphs (" +
-                 (font.byIndex ? "glyph numbers " : "codes ") + CodeRanges(codes, input.unicode) +
-                 ") of " + font.description;
+                 (input.indexed ? "the font's glyphs " : "codes ") +
+                 CodeRanges(codes, input.unicode) + ") of " + font.description;
     if (!fitted.clipped.empty()) {
         std::cout << "Clipped to the " << request.layout.Width() << " x " << request.layout.Height()
                   << " cell (" << fitted.clipped.size()
@@ -146,7 +148,7 @@ void PrintChanges(const NewBytes& input, int64_t offset, const std::vector<int64
         }
         const auto code = input.first + static_cast<uint32_t>(glyph);
         const uint32_t codes[] = {code};
-        std::cout << "  glyph " << glyph << " (" << (input.unicode ? "code " : "glyph number ")
+        std::cout << "  glyph " << glyph << " (" << (input.indexed ? "the font's glyph " : "code ")
                   << CodeRanges(codes, input.unicode) << ") at " << Hex(offset + glyph * glyphBytes)
                   << ": " << end - i << " of its " << glyphBytes << " bytes\n";
         i = end;

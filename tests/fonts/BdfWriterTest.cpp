@@ -2,13 +2,13 @@
 // the PCF; a C array compiles and holds the image's bytes.
 
 #include "fonts/BdfWriter.h"
-#include "RealFonts.h"
 #include "fonts/CArrayWriter.h"
 #include "fonts/Fitting.h"
 #include "fonts/FontLoader.h"
 #include "fonts/PsfReader.h"
 #include "model/GlyphTable.h"
 #include "support/Command.h"
+#include "support/RealFonts.h"
 #include "support/TempDir.h"
 
 // GoogleTest

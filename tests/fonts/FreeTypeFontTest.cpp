@@ -1,11 +1,11 @@
 // Fonts through FreeType: X11's bitmap fonts as PCF and as BDF, and a TrueType face rendered in
 // black and white.
 
-#include "RealFonts.h"
 #include "fonts/Fitting.h"
 #include "fonts/FontError.h"
 #include "fonts/FontLoader.h"
 #include "support/Command.h"
+#include "support/RealFonts.h"
 #include "support/TempDir.h"
 
 // Std

@@ -1,10 +1,10 @@
 // PNG sheets: written for ImageMagick to read, read back whatever form an editor saved them in.
 
 #include "fonts/PngSheet.h"
-#include "RealFonts.h"
 #include "fonts/FontError.h"
 #include "fonts/PsfReader.h"
 #include "support/Command.h"
+#include "support/RealFonts.h"
 #include "support/TempDir.h"
 
 // Std

@@ -1,12 +1,12 @@
 // The PSF reader and writer against Debian's console fonts and kbd's own tools.
 
-#include "RealFonts.h"
 #include "fonts/FontError.h"
 #include "fonts/Gunzip.h"
 #include "fonts/PsfReader.h"
 #include "fonts/PsfWriter.h"
 #include "model/GlyphLayout.h"
 #include "support/Command.h"
+#include "support/RealFonts.h"
 #include "support/TempDir.h"
 
 // Std
