@@ -92,6 +92,26 @@ std::optional<SheetNote> FindNote(std::span<const uint8_t> bytes) {
     return std::nullopt;
 }
 
+// Whether every chunk up to IEND lies inside the bytes. libpng allocates a chunk's claimed
+// length before it reads the chunk, so a 400-byte file claiming a 2 GB text chunk would cost
+// 2 GB of memory; checked here, such a file is refused at once.
+std::optional<std::string> BadChunk(std::span<const uint8_t> bytes) {
+    std::size_t at = sizeof kSignature;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = Be32(bytes, at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (length > bytes.size() - at - 12) {
+            return "its " + type + " chunk claims " + std::to_string(length) +
+                   " bytes, more than the file holds";
+        }
+        if (type == "IEND") {
+            return std::nullopt;
+        }
+        at += 12 + std::size_t{length};
+    }
+    return "it ends before its last chunk (IEND)";
+}
+
 // The pixels of a sheet of `rows` cell rows, one byte per pixel, 0 black and 255 white.
 std::vector<uint8_t> SheetPixels(const ExportedFont& font, int32_t sheetWidth,
                                  int32_t sheetHeight) {
@@ -198,6 +218,9 @@ PngSheet ReadPngSheet(std::span<const uint8_t> bytes, int32_t cellWidth, int32_t
                       const std::string& name) {
     if (!IsPng(bytes)) {
         throw FontError(name + " is not a PNG file");
+    }
+    if (const std::optional<std::string> bad = BadChunk(bytes)) {
+        throw FontError("Cannot read the PNG sheet " + name + ": " + *bad);
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -12,4 +12,9 @@ namespace zemlo::tool {
 [[nodiscard]] std::string CodeRanges(std::span<const uint32_t> codes, bool unicode,
                                      std::size_t limit = 12);
 
+// "1 glyph", "3 glyphs": a count and its noun, singular or plural.
+[[nodiscard]] inline std::string Counted(int64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 } // namespace zemlo::tool

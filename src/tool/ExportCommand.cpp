@@ -153,12 +153,15 @@ int RunExport(const ExportOptions& options) {
         font.origin = options.image + " at 0x" + FormatAddress(static_cast<int32_t>(offset), 8);
         font.name = FontName(options.out);
         WriteOutputFile(options.out, Encode(font, format));
-        std::cout << "Exported " << options.count << " glyphs of " << layout.Width() << " x "
-                  << layout.Height() << " (codes " << first << "-"
-                  << first + static_cast<uint32_t>(options.count) - 1 << ") from " << font.origin
-                  << " to " << options.out << " as " << FormatName(format) << ".\n";
+        const uint32_t last = first + static_cast<uint32_t>(options.count) - 1;
+        std::cout << "Exported " << Counted(options.count, "glyph") << " of " << layout.Width()
+                  << " x " << layout.Height() << " ("
+                  << (last == first ? "code " + std::to_string(first)
+                                    : "codes " + std::to_string(first) + "-" + std::to_string(last))
+                  << ") from " << font.origin << " to " << options.out << " as "
+                  << FormatName(format) << ".\n";
         if (read.cut > 0) {
-            std::cout << "Note: " << read.cut << " of the glyphs run past the end of "
+            std::cout << "Note: " << read.cut << " of the glyphs ran past the end of "
                       << options.image << " (" << image.Size()
                       << " bytes); their bytes there read as 0.\n";
         }

@@ -108,7 +108,7 @@ NewBytes FontInput(const ImportOptions& options) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
         codes[i] = font.first + static_cast<uint32_t>(i);
     }
-    input.what = std::to_string(font.glyphs.size()) + " glyphs (" +
+    input.what = Counted(static_cast<int64_t>(font.glyphs.size()), "glyph") + " (" +
                  (input.indexed ? "the font's glyphs " : "codes ") +
                  CodeRanges(codes, input.unicode) + ") of " + font.description;
     if (!fitted.clipped.empty()) {
@@ -188,7 +188,9 @@ int WriteInto(RangeWriter& writer, const ImportOptions& options, const NewBytes&
         return kExitOk;
     }
     const std::string glyphs =
-        input.layout ? std::to_string(ChangedGlyphCount(input, changed)) + " glyphs and " : "";
+        input.layout
+            ? Counted(static_cast<int64_t>(ChangedGlyphCount(input, changed)), "glyph") + " and "
+            : "";
     if (options.dryRun) {
         std::cout << "Dry run: the import would change " << glyphs << changed.size() << " of "
                   << input.bytes.size() << " bytes:\n";
@@ -219,7 +221,8 @@ int WriteInto(RangeWriter& writer, const ImportOptions& options, const NewBytes&
         }
         return kExitFailed;
     }
-    std::cout << "Changed " << glyphs << result.changed << " bytes; written and flushed.\n";
+    std::cout << "Changed " << glyphs << Counted(result.changed, "byte")
+              << "; written and flushed.\n";
     if (!backup.empty()) {
         std::cout << "To put the old bytes back: " << RestoreCommand(options.image, offset, backup)
                   << "\n";

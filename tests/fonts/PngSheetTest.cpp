@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 // Std
+#include <algorithm>
 #include <sstream>
 
 // GoogleTest
@@ -139,6 +140,24 @@ TEST(PngSheet, RefusesDamagedFiles) {
     };
     for (const auto& bytes : cases) {
         EXPECT_THROW((void)ReadPngSheet(bytes, 8, 16, "damaged.png"), FontError);
+    }
+}
+
+// A few hundred bytes claiming a 2 GB chunk: libpng would allocate the claim before reading,
+// so the file is refused before libpng sees it.
+TEST(PngSheet, RefusesAChunkLongerThanTheFile) {
+    std::vector<uint8_t> sheet = WritePngSheet(Terminus());
+    const std::string text = "tEXt";
+    const auto found = std::search(sheet.begin(), sheet.end(), text.begin(), text.end());
+    ASSERT_NE(found, sheet.end());
+    const auto length = found - 4;
+    length[0] = 0x7E; // 2,113,929,216 and a little
+    try {
+        (void)ReadPngSheet(sheet, 8, 16, "claim.png");
+        ADD_FAILURE() << "read without complaint";
+    } catch (const FontError& error) {
+        EXPECT_NE(std::string(error.what()).find("tEXt chunk claims"), std::string::npos)
+            << error.what();
     }
 }
 
