@@ -168,9 +168,14 @@ std::size_t ChangedGlyphCount(const NewBytes& input, const std::vector<int64_t>&
     return count;
 }
 
+// A file name as an argument: one that starts with "-" would be read as an option.
+std::string Argument(const std::string& name) {
+    return ShellQuoted(name.starts_with('-') ? "./" + name : name);
+}
+
 std::string RestoreCommand(const std::string& image, int64_t offset, const std::string& backup) {
-    return "zemlofont-tool import " + ShellQuoted(image) + " --at " + Hex(offset) +
-           " --raw --from " + ShellQuoted(backup);
+    return "zemlofont-tool import " + Argument(image) + " --at " + Hex(offset) + " --raw --from " +
+           Argument(backup);
 }
 
 int WriteInto(RangeWriter& writer, const ImportOptions& options, const NewBytes& input,

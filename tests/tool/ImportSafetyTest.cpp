@@ -233,6 +233,23 @@ TEST(ImportSafety, BackupCommandRestoresTheImage) {
     EXPECT_EQ(ReadAll(image + ".00001230.orig").size(), 1520U);
 }
 
+// The printed command, pasted into a shell, works for names with blanks and quotes.
+TEST(ImportSafety, RestoreCommandQuotesAwkwardNames) {
+    const TempDir dir;
+    const std::vector<uint8_t> filler = test::BashFiller();
+    const std::string image = dir.Write("my fw's \"image\" $HOME.bin", filler);
+    const CommandResult imported = Tool(ImportTerminus(image));
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string prefix = "To put the old bytes back: zemlofont-tool ";
+    const std::size_t start = imported.out.find(prefix);
+    ASSERT_NE(start, std::string::npos) << imported.out;
+    const std::string restore = imported.out.substr(
+        start + prefix.size(), imported.out.find('\n', start) - start - prefix.size());
+    const CommandResult restored = test::RunShell(std::string(ZEMLO_TOOL) + " " + restore);
+    EXPECT_EQ(restored.status, 0) << restore << "\n" << restored.err;
+    EXPECT_EQ(ReadAll(image), filler) << restore;
+}
+
 TEST(ImportSafety, DryRunListsTheChangesAndWritesNothing) {
     const TempDir dir;
     const std::vector<uint8_t> filler = test::BashFiller();
