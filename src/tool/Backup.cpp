@@ -68,8 +68,7 @@ std::string WriteBackup(const std::string& image, int64_t offset, std::span<cons
     const std::string stem =
         image + "." + FormatAddress(static_cast<int32_t>(static_cast<uint32_t>(offset)), 8);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name =
-            stem + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".orig";
+        std::string name = stem + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".orig";
         Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.Fd() < 0) {
             if (errno == EEXIST) {

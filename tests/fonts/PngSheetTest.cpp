@@ -61,7 +61,8 @@ TEST(PngSheet, ImageMagickReadsTheGlyphs) {
     const auto pixels = MagickPixels(file, 128, 48);
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 128; ++x) {
-            const std::size_t glyph = static_cast<std::size_t>(y / 16 * 16 + x / 8);
+            const auto glyph =
+                static_cast<std::size_t>(y / 16) * 16 + static_cast<std::size_t>(x / 8);
             const bool set = glyph < font.glyphs.size() && font.glyphs[glyph].Get(x % 8, y % 16);
             ASSERT_EQ(pixels[y][x], set ? 0 : 255) << "pixel " << x << ", " << y;
         }
@@ -129,8 +130,9 @@ TEST(PngSheet, RefusesSheetsOfAnotherCell) {
 TEST(PngSheet, RefusesDamagedFiles) {
     std::vector<uint8_t> sheet = WritePngSheet(Terminus());
     const std::vector<std::vector<uint8_t>> cases = {
-        {sheet.begin(), sheet.begin() + 8},                // the signature alone
-        {sheet.begin(), sheet.begin() + sheet.size() / 2}, // cut in its pixel data
+        {sheet.begin(), sheet.begin() + 8}, // the signature alone
+        {sheet.begin(),
+         sheet.begin() + static_cast<std::ptrdiff_t>(sheet.size() / 2)}, // cut in its pixel data
         [&] {
             auto b = sheet;
             b[20] ^= 0xFF;

@@ -175,12 +175,33 @@ TEST(Export, PngSheetAsImageMagickReadsIt) {
     const auto glyphs = test::GlyphsAt(filler, kAt, GlyphLayout::Ord(2, 20), 40);
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const std::size_t glyph = static_cast<std::size_t>(y / 20 * 16 + x / 16);
+            const auto glyph =
+                static_cast<std::size_t>(y / 20) * 16 + static_cast<std::size_t>(x / 16);
             const bool set = glyph < glyphs.size() && glyphs[glyph].Get(x % 16, y % 20);
             ASSERT_EQ(static_cast<unsigned char>(gray.out[y * 256 + x]), set ? 0 : 255)
                 << x << ", " << y;
         }
     }
+}
+
+// Glyphs past the image's end export as the editor shows them (bytes there read as 0), and the
+// tool says how many were cut.
+TEST(Export, GlyphsPastTheEndReadAsZero) {
+    const TempDir dir;
+    const std::vector<uint8_t> filler = test::BashFiller(1000);
+    const std::string image = dir.Write("fw.bin", filler);
+    const std::string psf = dir.Path() + "/tail.psf";
+    // 8 glyphs of 16 bytes from 900 (0x384): 6 whole, one cut at 996-1000, one wholly outside.
+    const CommandResult result =
+        Tool({"export", image, "--at", "384", "--height", "16", "--count", "8", "-o", psf});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Note: 2 of the glyphs ran past the end"), std::string::npos)
+        << result.out;
+    const PsfFont font = ReadPsf(ReadRawBytes(psf), psf);
+    std::vector<uint8_t> expected(8 * 16, 0);
+    std::copy(filler.begin() + 900, filler.end(), expected.begin());
+    EXPECT_EQ(test::Pictures(font.glyphs),
+              test::Pictures(test::GlyphsAt(expected, 0, GlyphLayout::Ord(1, 16), 8)));
 }
 
 // The C array compiles and holds exactly the image's bytes, in the image's order.
@@ -209,7 +230,8 @@ TEST(Export, CArrayHoldsTheImageBytes) {
     EXPECT_EQ(source.status, 0) << source.err;
     const CommandResult dumped = RunCommand({program});
     EXPECT_EQ(dumped.status, 0);
-    const std::vector<uint8_t> expected(filler.begin() + kAt, filler.begin() + kAt + 7 * 60);
+    const std::vector<uint8_t> expected(filler.begin() + kAt,
+                                        filler.begin() + kAt + std::size_t{7} * 60);
     EXPECT_EQ(std::vector<uint8_t>(dumped.out.begin(), dumped.out.end()), expected);
 }
 
@@ -230,7 +252,7 @@ TEST(Import, EditedSheetChangesOnlyTheEditedBytes) {
     std::vector<std::string> draw = {ZEMLO_CONVERT, sheet};
     std::vector<std::size_t> expectedOffsets;
     for (const auto& [x, y] : points) {
-        const std::size_t glyph = static_cast<std::size_t>(y / 20 * 16 + x / 16);
+        const auto glyph = static_cast<std::size_t>(y / 20) * 16 + static_cast<std::size_t>(x / 16);
         const bool set = glyphs[glyph].Get(x % 16, y % 20);
         draw.insert(draw.end(), {"-fill", set ? "white" : "black", "-draw",
                                  "point " + std::to_string(x) + "," + std::to_string(y)});

@@ -217,7 +217,8 @@ TEST(ImportSafety, BackupCommandRestoresTheImage) {
     EXPECT_NE(terminus, filler);
     EXPECT_EQ(Backups(dir), std::vector<std::string>{"fw.bin.00001230.orig"});
     EXPECT_EQ(ReadAll(image + ".00001230.orig"),
-              std::vector<uint8_t>(filler.begin() + 0x1230, filler.begin() + 0x1230 + 95 * 16));
+              std::vector<uint8_t>(filler.begin() + 0x1230,
+                                   filler.begin() + 0x1230 + std::ptrdiff_t{95} * 16));
 
     const std::string prefix = "To put the old bytes back: zemlofont-tool ";
     const std::size_t start = first.out.find(prefix);
