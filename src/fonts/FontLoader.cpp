@@ -65,7 +65,11 @@ LoadedFont Collect(const std::string& path, LoadedFont font, std::optional<int64
     }
     if (font.glyphs.empty()) {
         throw FontError(path + " (" + font.description + ") has no glyph for " + what + " " +
-                        CodeName(font.first, font.byIndex) + "; choose another --first");
+                        CodeName(font.first, font.byIndex) +
+                        (font.lowest
+                             ? " (its codes start at " + CodeName(*font.lowest, font.byIndex) + ")"
+                             : std::string()) +
+                        "; choose another --first");
     }
     return font;
 }
@@ -88,6 +92,11 @@ LoadedFont FromPsf(const std::string& path, std::span<const uint8_t> bytes,
     font.codes = psf.hasUnicodeTable ? CodeKind::Unicode : CodeKind::Index;
     font.ascent = psf.height;
     const std::map<uint32_t, std::size_t> codes = psf.CodeMap();
+    if (!psf.hasUnicodeTable) {
+        font.lowest = 0;
+    } else if (!codes.empty()) {
+        font.lowest = codes.begin()->first;
+    }
     return Collect(path, std::move(font), request.count,
                    [&](uint32_t code) -> std::optional<SourceGlyph> {
                        if (psf.hasUnicodeTable) {
@@ -115,6 +124,7 @@ LoadedFont FromPng(const std::string& path, std::span<const uint8_t> bytes,
     font.first = request.first.value_or(base);
     font.byIndex = true;
     font.codes = sheet.first ? CodeKind::Number : CodeKind::Index;
+    font.lowest = base;
     font.ascent = request.layout.Height();
     return Collect(path, std::move(font), request.count,
                    [&](uint32_t code) -> std::optional<SourceGlyph> {
@@ -131,6 +141,7 @@ LoadedFont FromFreeType(const std::string& path, const FontRequest& request) {
     font.description = face.Description();
     font.first = request.first.value_or(0);
     font.ascent = face.Ascent();
+    font.lowest = face.LowestCode();
     return Collect(path, std::move(font), request.count,
                    [&](uint32_t code) { return face.Glyph(code); });
 }

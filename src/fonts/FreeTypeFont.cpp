@@ -135,8 +135,13 @@ FreeTypeFont::FreeTypeFont(const std::string& path, std::optional<int32_t> sizeP
 
 FreeTypeFont::~FreeTypeFont() = default;
 
-bool FreeTypeFont::Has(uint32_t code) const {
-    return FT_Get_Char_Index(handles_->face, code) != 0;
+std::optional<uint32_t> FreeTypeFont::LowestCode() const {
+    FT_UInt index = 0;
+    const FT_ULong code = FT_Get_First_Char(handles_->face, &index);
+    if (index == 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(code);
 }
 
 std::optional<SourceGlyph> FreeTypeFont::Glyph(uint32_t code) const {

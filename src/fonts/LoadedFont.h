@@ -4,6 +4,7 @@
 
 // Std
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct LoadedFont {
     uint32_t first = 0;      // the code (or index, when byIndex) of glyphs[0]
     bool byIndex = false;    // glyphs taken in the file's order (no character map)
     CodeKind codes = CodeKind::Unicode;
-    int32_t ascent = 0; // rows from the top of the font's cell to its baseline
+    int32_t ascent = 0;             // rows from the top of the font's cell to its baseline
+    std::optional<uint32_t> lowest; // the font's lowest code, for a message that helps
     std::vector<SourceGlyph> glyphs;
 };
 
