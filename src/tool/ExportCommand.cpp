@@ -181,10 +181,16 @@ int RunExport(const ExportOptions& options) {
 void AddExportCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
-        "export", "Writes N glyphs of the image to a font file: PSF 2 (.psf), BDF 2.1 (.bdf), a "
-                  "PNG sheet of 16 glyphs a row (.png), or a C array of the bytes as they lie "
-                  "in the image (.c, .h). Bytes past the image's end read as 0.");
-    command->add_option("IMAGE", options->image, "the firmware image to read")->required();
+        "export", "Writes N glyphs of the image to a font file: PSF, BDF, a PNG sheet or C");
+    command->footer(
+        "Formats, by OUT's extension or --format: .psf PSF 2 with a Unicode table (glyph i is "
+        "code CODE + i); .bdf BDF 2.1, every glyph the whole cell; .png a sheet of 16 glyphs a "
+        "row, cells of exactly the glyph size, black on white, 1 bit; .c/.h a C array of the "
+        "bytes exactly as they lie in the image, each glyph drawn in a comment.\n"
+        "Bytes past the image's end read as 0, as in the editor.");
+    command->add_option("IMAGE", options->image, "the firmware image to read")
+        ->required()
+        ->type_name("");
     AddLayoutOptions(*command, options->layout);
     command->add_option("--count", options->count, "how many glyphs to export")
         ->required()
@@ -192,7 +198,9 @@ void AddExportCommand(CLI::App& app, int& status) {
     command->add_option("--first", options->first,
                         "the character code of the first glyph (65, 0x41 or U+0041; default 0): "
                         "the encoding in BDF, the Unicode table in PSF");
-    command->add_option("-o,--output", options->out, "the font file to write")->required();
+    command->add_option("-o,--output", options->out, "the font file to write")
+        ->required()
+        ->type_name("OUT");
     command->add_option("--format", options->format,
                         "psf, bdf, png, c or h (default: from the output's extension)");
     command->callback([options, &status] { status = RunExport(*options); });

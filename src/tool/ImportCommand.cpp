@@ -255,15 +255,21 @@ int RunImport(const ImportOptions& options) {
 void AddImportCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ImportOptions>();
     CLI::App* command = app.add_subcommand(
-        "import",
-        "Writes a font into N glyphs of the image: PSF 1 or 2 (also gzipped), BDF, PCF (also "
-        "gzipped), TrueType/OpenType (rendered in black and white), a PNG sheet as export "
-        "writes it, or raw bytes (--raw). Only an existing image, never one open in the editor; "
-        "the range must lie inside it; the bytes it overwrites are saved beside it first "
-        "(IMAGE.ADDR.orig) with the command that puts them back.");
-    command->add_option("IMAGE", options->image, "the firmware image to change")->required();
+        "import", "Writes a font file (PSF, BDF, PCF, TrueType/OpenType, a PNG sheet, raw bytes) "
+                  "into N glyphs of the image, keeping a backup of what it overwrites");
+    command->footer(
+        "FONT: PSF 1 or 2 (also gzipped), BDF, PCF (also gzipped), TrueType/OpenType (rendered in "
+        "black and white), a PNG sheet as export writes it, or raw bytes (--raw).\n"
+        "The image must exist and not be open in the editor, and the range must lie inside it. "
+        "The bytes it overwrites are saved beside it first (IMAGE.ADDR.orig), with the command "
+        "that puts them back; only the bytes that change are written.");
+    command->add_option("IMAGE", options->image, "the firmware image to change")
+        ->required()
+        ->type_name("");
     AddLayoutOptions(*command, options->layout);
-    command->add_option("--from", options->from, "the font file to read")->required();
+    command->add_option("--from", options->from, "the font file to read")
+        ->required()
+        ->type_name("FONT");
     options->firstOption = command->add_option(
         "--first", options->first,
         "the code of the font's glyph that goes into the first glyph (65, 0x41 or U+0041; "
@@ -282,8 +288,8 @@ void AddImportCommand(CLI::App& app, int& status) {
                          "take (default: the largest that fits the height)")
             ->check(CLI::Range(1, 1000));
     command->add_flag("--raw", options->raw,
-                      "FONT is raw bytes, written as they are (a backup puts itself back so); "
-                      "the layout is then optional");
+                      "FONT is raw bytes, written as they are (a backup is put back so); the "
+                      "layout is then optional");
     command->add_flag("--dry-run", options->dryRun,
                       "show which glyphs and bytes would change, and write nothing");
     command->add_flag("--no-backup", options->noBackup,
