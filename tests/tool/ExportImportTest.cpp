@@ -9,6 +9,9 @@
 #include "support/RealFonts.h"
 #include "tool/ToolFixture.h"
 
+// Std
+#include <tuple>
+
 // GoogleTest
 #include <gtest/gtest.h>
 
@@ -156,6 +159,44 @@ INSTANTIATE_TEST_SUITE_P(Debian, ConsoleFonts,
                                              "Lat2-VGA14.psf.gz",
                                              {"14", {"--height", "14"}, GlyphLayout::Ord(1, 14)}},
                                          ConsoleFont{"Lat2-Terminus32x16.psf.gz", k16x32}));
+
+struct X11Font {
+    const char* name;
+    std::vector<std::string> layout;
+};
+
+class X11Fonts : public testing::TestWithParam<X11Font> {};
+
+// Imported from the PCF that xfonts-base ships and from the BDF pcf2bdf makes of it, an X11
+// font gives the image the same bytes.
+TEST_P(X11Fonts, PcfAndItsBdfImportTheSameBytes) {
+    const X11Font& x11 = GetParam();
+    const TempDir dir;
+    const std::string pcf = test::kX11Fonts + x11.name + ".pcf.gz";
+    const std::string bdf = dir.Path() + "/font.bdf";
+    ASSERT_EQ(RunCommand({ZEMLO_PCF2BDF, "-o", bdf, pcf}).status, 0);
+    std::vector<std::vector<uint8_t>> images;
+    for (const std::string& font : {pcf, bdf}) {
+        const std::string image = dir.Write("fw.bin", test::BashFiller());
+        // ASCII, and Latin-1 from 160 elsewhere (127-159 are no characters).
+        for (const auto& [at, first, count] :
+             {std::tuple{"1230", "32", "95"}, std::tuple{"8000", "160", "96"}}) {
+            const CommandResult imported =
+                Tool(Join(Join({"import", image, "--at", at}, x11.layout),
+                          {"--from", font, "--first", first, "--count", count, "--no-backup"}));
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            EXPECT_EQ(imported.out.find("Clipped"), std::string::npos) << imported.out;
+        }
+        images.push_back(ReadAll(image));
+    }
+    EXPECT_EQ(images[0], images[1]);
+    EXPECT_NE(images[0], test::BashFiller());
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, X11Fonts,
+                         testing::Values(X11Font{"6x13", {"--height", "13"}},
+                                         X11Font{"9x15", {"--width", "16", "--height", "15"}},
+                                         X11Font{"10x20", {"--width", "16", "--height", "20"}}));
 
 // The sheet as ImageMagick sees it: 16 cells a row of exactly the layout's size, each pixel
 // black where the image's glyph has a set bit and white elsewhere.
