@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 
 // CLI11
 #include <CLI/CLI.hpp>
@@ -104,7 +105,15 @@ std::string FontName(const std::string& out) {
             c = '_';
         }
     }
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) {
+    // C's keywords and the names it reserves ("_F", "__x") cannot name the array.
+    static const std::set<std::string> kKeywords = {
+        "auto",  "bool",     "break",  "case",     "char",   "const",    "continue", "default",
+        "do",    "double",   "else",   "enum",     "extern", "false",    "float",    "for",
+        "goto",  "if",       "inline", "int",      "long",   "register", "restrict", "return",
+        "short", "signed",   "sizeof", "static",   "struct", "switch",   "true",     "typedef",
+        "union", "unsigned", "void",   "volatile", "while"};
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '_' ||
+        kKeywords.contains(name)) {
         name.insert(0, "font_");
     }
     return name;

@@ -274,6 +274,23 @@ TEST(Export, CArrayHoldsTheImageBytes) {
     const std::vector<uint8_t> expected(filler.begin() + kAt,
                                         filler.begin() + kAt + std::size_t{7} * 60);
     EXPECT_EQ(std::vector<uint8_t>(dumped.out.begin(), dumped.out.end()), expected);
+    // Output names that are no C identifier still give an array the compiler takes.
+    for (const char* name : {"int.c", "2nd font.c", "_Reserved.c", "my-font.h"}) {
+        const std::string out = dir.Path() + "/" + name;
+        ASSERT_EQ(
+            Tool({"export", image, "--at", "1230", "--height", "8", "--count", "2", "-o", out})
+                .status,
+            0);
+        // A header is included, here by a file that does not even use the array.
+        const std::string unit = out.ends_with(".h") ? out + ".c" : out;
+        if (unit != out) {
+            const std::string text = "#include \"" + out + "\"\nint unused_font_user;\n";
+            dir.Write(std::string(name) + ".c", std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        const CommandResult compiled =
+            RunCommand({ZEMLO_CC, "-Wall", "-Wextra", "-Werror", "-c", "-o", "/dev/null", unit});
+        EXPECT_EQ(compiled.status, 0) << name << "\n" << compiled.err;
+    }
 }
 
 // A sheet edited with ImageMagick comes back as exactly the bytes of the drawn pixels: every
