@@ -136,7 +136,8 @@ TEST(ImportSafety, RefusalsWriteNothing) {
     }
 }
 
-// Open in the editor or held by another import: refused as in use, nothing written.
+// Open in the editor (to edit or only to view) or held by another import: refused as in use,
+// nothing written.
 TEST(ImportSafety, ImageInUseIsRefused) {
     const TempDir dir;
     const std::vector<uint8_t> filler = test::BashFiller();
@@ -149,6 +150,11 @@ TEST(ImportSafety, ImageInUseIsRefused) {
         [&] {
             return std::unique_ptr<void, void (*)(void*)>(
                 new RangeWriter(image), [](void* p) { delete static_cast<RangeWriter*>(p); });
+        },
+        [&] { // the editor viewing it read-only holds a shared lock
+            return std::unique_ptr<void, void (*)(void*)>(
+                new FontImageFile(image, OpenMode::ReadOnly),
+                [](void* p) { delete static_cast<FontImageFile*>(p); });
         },
     };
     for (const auto& hold : holders) {
