@@ -239,7 +239,7 @@ TEST(Export, GlyphsPastTheEndReadAsZero) {
     EXPECT_NE(result.out.find("Note: 2 of the glyphs ran past the end"), std::string::npos)
         << result.out;
     const PsfFont font = ReadPsf(ReadRawBytes(psf), psf);
-    std::vector<uint8_t> expected(8 * 16, 0);
+    std::vector<uint8_t> expected(std::size_t{8} * 16, 0);
     std::copy(filler.begin() + 900, filler.end(), expected.begin());
     EXPECT_EQ(test::Pictures(font.glyphs),
               test::Pictures(test::GlyphsAt(expected, 0, GlyphLayout::Ord(1, 16), 8)));
