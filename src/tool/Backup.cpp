@@ -10,6 +10,8 @@
 
 // POSIX
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace zemlo::tool {
@@ -91,6 +93,14 @@ std::string WriteBackup(const std::string& image, int64_t offset, std::span<cons
         return name;
     }
     Fail(image, "1000 backups of this address exist already; move some away");
+}
+
+bool BackupFolderIsVolatile(const std::string& backup) {
+    struct statfs info {};
+    if (::statfs(Folder(backup).c_str(), &info) != 0) {
+        return false;
+    }
+    return info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC;
 }
 
 } // namespace zemlo::tool

@@ -15,4 +15,8 @@ namespace zemlo::tool {
 [[nodiscard]] std::string WriteBackup(const std::string& image, int64_t offset,
                                       std::span<const uint8_t> bytes);
 
+// Whether the backup's folder lives in memory (tmpfs, ramfs: /dev and /tmp often do), so that the
+// backup is gone after the next shutdown; an image that is a block device puts it in /dev.
+[[nodiscard]] bool BackupFolderIsVolatile(const std::string& backup);
+
 } // namespace zemlo::tool

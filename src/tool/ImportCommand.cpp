@@ -213,6 +213,10 @@ int WriteInto(RangeWriter& writer, const ImportOptions& options, const NewBytes&
             return kExitFailed;
         }
         std::cout << "Saved the " << before.size() << " bytes it overwrites to " << backup << ".\n";
+        if (BackupFolderIsVolatile(backup)) {
+            std::cout << "Note: that folder lives in memory and is emptied at shutdown; copy the "
+                         "backup somewhere lasting.\n";
+        }
     }
     const RangeWriteResult result = writer.Write(offset, input.bytes);
     if (!result.Complete()) {

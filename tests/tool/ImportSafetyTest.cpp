@@ -7,6 +7,8 @@
 #include "tool/ToolFixture.h"
 
 // Std
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 // POSIX
@@ -270,6 +272,25 @@ TEST(ImportSafety, DryRunListsTheChangesAndWritesNothing) {
     EXPECT_TRUE(Contains(dry.out, "Nothing was written.")) << dry.out;
     EXPECT_EQ(ReadAll(image), filler);
     EXPECT_TRUE(Backups(dir).empty());
+}
+
+// A backup that lands in memory (an image in /dev/shm, or a block device in /dev) says so.
+TEST(ImportSafety, BackupInMemoryIsPointedOut) {
+    std::string folder = "/dev/shm/zemlofont-test-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        GTEST_SKIP() << "no /dev/shm here";
+    }
+    const std::string image = folder + "/fw.bin";
+    {
+        std::ofstream out(image, std::ios::binary);
+        const std::vector<uint8_t> filler = test::BashFiller();
+        out.write(reinterpret_cast<const char*>(filler.data()),
+                  static_cast<std::streamsize>(filler.size()));
+    }
+    const CommandResult result = Tool(ImportTerminus(image));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Contains(result.out, "lives in memory")) << result.out;
 }
 
 // Usage errors exit 2 with a message; --help on each command exits 0 and names its options.
