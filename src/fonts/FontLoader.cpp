@@ -19,9 +19,9 @@ namespace {
 // Bounds an import whatever the font claims; far more than any glyph table in an image.
 constexpr int64_t kMaxGlyphs = 1 << 20;
 
-std::string CodeName(uint32_t code, bool byIndex) {
+std::string CodeName(uint32_t code, CodeKind kind) {
     char text[32];
-    if (byIndex) {
+    if (kind != CodeKind::Unicode) {
         std::snprintf(text, sizeof text, "%u", code);
     } else {
         std::snprintf(text, sizeof text, "U+%04X", code);
@@ -49,11 +49,11 @@ LoadedFont Collect(const std::string& path, LoadedFont font, std::optional<int64
         }
         font.glyphs.push_back(std::move(*glyph));
     }
-    const char* what = font.byIndex ? "glyph number" : "code";
+    const char* what = font.codes == CodeKind::Index ? "glyph number" : "code";
     if (!missing.empty()) {
         std::string list;
         for (std::size_t i = 0; i < missing.size() && i < 8; ++i) {
-            list += (i == 0 ? "" : ", ") + CodeName(missing[i], font.byIndex);
+            list += (i == 0 ? "" : ", ") + CodeName(missing[i], font.codes);
         }
         if (missing.size() > 8) {
             list += ", ...";
@@ -65,9 +65,9 @@ LoadedFont Collect(const std::string& path, LoadedFont font, std::optional<int64
     }
     if (font.glyphs.empty()) {
         throw FontError(path + " (" + font.description + ") has no glyph for " + what + " " +
-                        CodeName(font.first, font.byIndex) +
+                        CodeName(font.first, font.codes) +
                         (font.lowest
-                             ? " (its codes start at " + CodeName(*font.lowest, font.byIndex) + ")"
+                             ? " (its codes start at " + CodeName(*font.lowest, font.codes) + ")"
                              : std::string()) +
                         "; choose another --first");
     }
@@ -142,6 +142,7 @@ LoadedFont FromFreeType(const std::string& path, const FontRequest& request) {
     font.first = request.first.value_or(0);
     font.ascent = face.Ascent();
     font.lowest = face.LowestCode();
+    font.codes = face.UnicodeCodes() ? CodeKind::Unicode : CodeKind::Number;
     return Collect(path, std::move(font), request.count,
                    [&](uint32_t code) { return face.Glyph(code); });
 }

@@ -135,6 +135,11 @@ FreeTypeFont::FreeTypeFont(const std::string& path, std::optional<int32_t> sizeP
 
 FreeTypeFont::~FreeTypeFont() = default;
 
+bool FreeTypeFont::UnicodeCodes() const {
+    const FT_CharMap map = handles_->face->charmap;
+    return map != nullptr && map->encoding == FT_ENCODING_UNICODE;
+}
+
 std::optional<uint32_t> FreeTypeFont::LowestCode() const {
     FT_UInt index = 0;
     const FT_ULong code = FT_Get_First_Char(handles_->face, &index);

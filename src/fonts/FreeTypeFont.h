@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const std::string& Description() const { return description_; }
     // Rows from the top of the font's line to its baseline at the chosen size.
     [[nodiscard]] int32_t Ascent() const { return ascent_; }
+    // Whether the codes are Unicode code points, not the font's own encoding (KOI8-R, ...).
+    [[nodiscard]] bool UnicodeCodes() const;
     // The lowest code the font has a glyph for, none for an empty character map.
     [[nodiscard]] std::optional<uint32_t> LowestCode() const;
     // The glyph for `code`, none when the font lacks it. Throws FontError when FreeType fails
