@@ -88,7 +88,6 @@ LoadedFont FromPsf(const std::string& path, std::span<const uint8_t> bytes,
                        std::to_string(psf.glyphs.size()) + " glyphs" +
                        (psf.hasUnicodeTable ? " with a Unicode table" : ", no Unicode table");
     font.first = request.first.value_or(0);
-    font.byIndex = !psf.hasUnicodeTable;
     font.codes = psf.hasUnicodeTable ? CodeKind::Unicode : CodeKind::Index;
     font.ascent = psf.height;
     const std::map<uint32_t, std::size_t> codes = psf.CodeMap();
@@ -122,7 +121,6 @@ LoadedFont FromPng(const std::string& path, std::span<const uint8_t> bytes,
     font.description = "PNG sheet of " + std::to_string(sheet.glyphs.size()) + " glyphs" +
                        (sheet.first ? " from code " + std::to_string(base) : "");
     font.first = request.first.value_or(base);
-    font.byIndex = true;
     font.codes = sheet.first ? CodeKind::Number : CodeKind::Index;
     font.lowest = base;
     font.ascent = request.layout.Height();
