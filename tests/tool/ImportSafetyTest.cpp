@@ -188,11 +188,17 @@ TEST(ImportSafety, ReadOnlyFolderNeedsNoBackup) {
     const TempDir dir;
     const std::vector<uint8_t> filler = test::BashFiller();
     const std::string image = dir.Write("fw.bin", filler);
+    // nobody may not reach the build folder (under /root, say): it runs a copy of the tool.
+    const bool root = ::geteuid() == 0;
+    const std::string tool = root ? dir.Path() + "/zemlofont-tool" : std::string(ZEMLO_TOOL);
+    if (root) {
+        std::filesystem::copy_file(ZEMLO_TOOL, tool);
+    }
     ASSERT_EQ(::chmod(image.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
     const auto run = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), ZEMLO_TOOL);
-        if (::geteuid() == 0) {
+        args.insert(args.begin(), tool);
+        if (root) {
             args.insert(args.begin(), {ZEMLO_SETPRIV, "--reuid=nobody", "--regid=nogroup",
                                        "--clear-groups", "--"});
         }
