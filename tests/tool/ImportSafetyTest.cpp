@@ -144,28 +144,24 @@ TEST(ImportSafety, ImageInUseIsRefused) {
     const TempDir dir;
     const std::vector<uint8_t> filler = test::BashFiller();
     const std::string image = dir.Write("fw.bin", filler);
-    const std::vector<std::function<std::unique_ptr<void, void (*)(void*)>()>> holders = {
-        [&] {
-            return std::unique_ptr<void, void (*)(void*)>(
-                new FontImageFile(image), [](void* p) { delete static_cast<FontImageFile*>(p); });
-        },
-        [&] {
-            return std::unique_ptr<void, void (*)(void*)>(
-                new RangeWriter(image), [](void* p) { delete static_cast<RangeWriter*>(p); });
-        },
-        [&] { // the editor viewing it read-only holds a shared lock
-            return std::unique_ptr<void, void (*)(void*)>(
-                new FontImageFile(image, OpenMode::ReadOnly),
-                [](void* p) { delete static_cast<FontImageFile*>(p); });
-        },
-    };
-    for (const auto& hold : holders) {
-        const auto held = hold();
+    const auto expectRefused = [&](const char* holder) {
         const CommandResult result = Tool(ImportTerminus(image));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(Contains(result.err, "is in use")) << result.err;
-        EXPECT_EQ(ReadAll(image), filler);
-        EXPECT_TRUE(Backups(dir).empty());
+        EXPECT_EQ(result.status, 1) << holder;
+        EXPECT_TRUE(Contains(result.err, "is in use")) << holder << ": " << result.err;
+        EXPECT_EQ(ReadAll(image), filler) << holder;
+        EXPECT_TRUE(Backups(dir).empty()) << holder;
+    };
+    {
+        const FontImageFile editing(image);
+        expectRefused("the editor editing it");
+    }
+    {
+        const FontImageFile viewing(image, OpenMode::ReadOnly); // a shared lock
+        expectRefused("the editor viewing it");
+    }
+    {
+        const RangeWriter importing(image);
+        expectRefused("another import");
     }
     // Once the editor lets go, the same import goes through.
     EXPECT_EQ(Tool(ImportTerminus(image)).status, 0);
