@@ -276,6 +276,41 @@ TEST(ImportSafety, DryRunListsTheChangesAndWritesNothing) {
     EXPECT_TRUE(Backups(dir).empty());
 }
 
+// A write the system refuses part way (here the file size limit, prlimit --fsize, stops writes
+// from 4096 on): "Cannot write file ...", exactly how many bytes landed, a failure status, and the
+// backup's command still puts the old bytes back.
+TEST(ImportSafety, RefusedWriteSaysWhatLanded) {
+    const TempDir dir;
+    const std::vector<uint8_t> filler = test::BashFiller();
+    const std::string image = dir.Write("fw.bin", filler);
+    // 95 glyphs from 0xF00 run from 3840 to 5360, across the limit.
+    const CommandResult result =
+        test::RunShell("trap '' XFSZ; exec /usr/bin/prlimit --fsize=4096 " +
+                       std::string(ZEMLO_TOOL) + " import '" + image +
+                       "' --at F00 --height 16 --from " + kTerminus + " --first 32 --count 95");
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    const std::vector<uint8_t> after = ReadAll(image);
+    ASSERT_EQ(after.size(), filler.size());
+    std::size_t landed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != filler[i]) {
+            EXPECT_LT(i, 4096U);
+            ++landed;
+        }
+    }
+    EXPECT_GT(landed, 0U);
+    EXPECT_TRUE(Contains(result.err, "Cannot write file " + image + ": File too large; " +
+                                         std::to_string(landed) + " of the "))
+        << result.err;
+    const std::string prefix = "To put the old bytes back: zemlofont-tool ";
+    const std::size_t start = result.err.find(prefix);
+    ASSERT_NE(start, std::string::npos) << result.err;
+    const std::string restore = result.err.substr(
+        start + prefix.size(), result.err.find('\n', start) - start - prefix.size());
+    EXPECT_EQ(test::RunShell(std::string(ZEMLO_TOOL) + " " + restore).status, 0);
+    EXPECT_EQ(ReadAll(image), filler);
+}
+
 // A backup that lands in memory (an image in /dev/shm, or a block device in /dev) says so.
 TEST(ImportSafety, BackupInMemoryIsPointedOut) {
     std::string folder = "/dev/shm/zemlofont-test-XXXXXX";
