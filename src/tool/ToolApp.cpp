@@ -3,6 +3,7 @@
 #include "tool/ExitStatus.h"
 #include "tool/ExportCommand.h"
 #include "tool/ImportCommand.h"
+#include "tool/ScanCommand.h"
 
 // Std
 #include <exception>
@@ -23,6 +24,7 @@ int RunTool(int argc, char** argv) {
     // Subcommands register here; each sets `status` from its callback.
     AddExportCommand(app, status);
     AddImportCommand(app, status);
+    AddScanCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

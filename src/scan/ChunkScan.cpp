@@ -1,0 +1,537 @@
+#include "scan/ChunkScan.h"
+
+#include "scan/TableMetrics.h"
+
+// Std
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace zemlo::scan {
+
+namespace {
+
+// A window holds this many rows periods of a candidate height: enough glyph boundaries to see
+// them line up, few enough that a table of 16 small glyphs fills most of a window.
+constexpr int32_t kPeriods = 16;
+// Boundaries where a stroke goes on anyway (box-drawing glyphs span the whole cell).
+constexpr int32_t kMaxStrokesAtBreak = 2;
+constexpr int32_t kSubPeriod = 2 * GlyphLayout::kSubRows;
+
+// 1 where a byte shares a set pixel with the byte `gap` before it: a stroke going on downwards
+// (gap 1 in column-major Ord glyphs, gap 2 in the two-byte rows of Sub).
+std::vector<uint8_t> Continuity(std::span<const uint8_t> bytes, std::size_t gap) {
+    std::vector<uint8_t> out(bytes.size(), 0);
+    for (std::size_t i = gap; i < bytes.size(); ++i) {
+        out[i] = (bytes[i] & bytes[i - gap]) != 0 ? 1 : 0;
+    }
+    return out;
+}
+
+// Per phase of the period, how many of the window's periods carry a stroke on at that phase.
+struct Profile {
+    std::array<int32_t, 64> strokes{};
+    int32_t period = 0;
+    [[nodiscard]] int32_t At(int64_t phase) const {
+        return strokes[static_cast<std::size_t>(((phase % period) + period) % period)];
+    }
+};
+
+Profile MakeProfile(const std::vector<uint8_t>& continuity, std::size_t start, int32_t period) {
+    Profile profile;
+    profile.period = period;
+    const uint8_t* at = continuity.data() + start;
+    for (int32_t k = 0; k < kPeriods; ++k, at += period) {
+        for (int32_t p = 0; p < period; ++p) {
+            profile.strokes[static_cast<std::size_t>(p)] += at[p];
+        }
+    }
+    return profile;
+}
+
+// Where the glyph boundaries of a profile fall: the middle of the stretch of phases where
+// strokes stop. None when strokes stop nowhere, when there are too few strokes to tell, or when
+// they also stop at a shorter period (that period is the real one).
+struct Boundary {
+    bool found = false;
+    int32_t phase = 0;  // the middle of the stretch
+    int32_t length = 0; // phases in it
+};
+
+bool AlsoStopsAtShorterPeriod(const Profile& profile, int32_t phase, int32_t minimumPeriod) {
+    for (int32_t parts = 2; profile.period / parts >= minimumPeriod; ++parts) {
+        if (profile.period % parts != 0) {
+            continue;
+        }
+        const int32_t shorter = profile.period / parts;
+        bool all = true;
+        for (int32_t k = 1; k < parts && all; ++k) {
+            all = profile.At(phase + k * shorter) <= kMaxStrokesAtBreak + 1;
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Boundary FindBoundary(const Profile& profile, int32_t minimumPeriod) {
+    const int32_t period = profile.period;
+    int32_t least = 0;
+    int32_t strong = 0;
+    for (int32_t p = 0; p < period; ++p) {
+        if (profile.At(p) < profile.At(least)) {
+            least = p;
+        }
+        strong += profile.At(p) >= kPeriods / 3 ? 1 : 0;
+    }
+    const int32_t minimum = profile.At(least);
+    if (minimum > kMaxStrokesAtBreak || strong < 2) {
+        return {};
+    }
+    // The stretch around the least phase where strokes stay (about) as few.
+    const int32_t limit = std::max(minimum, 1);
+    int32_t first = least;
+    int32_t length = 1;
+    while (length < period && profile.At(first - 1) <= limit) {
+        --first;
+        ++length;
+    }
+    while (length < period && profile.At(first + length) <= limit) {
+        ++length;
+    }
+    if (length >= period - 1) {
+        return {};
+    }
+    const int32_t middle = ((first + length / 2) % period + period) % period;
+    if (AlsoStopsAtShorterPeriod(profile, middle, minimumPeriod)) {
+        return {};
+    }
+    return {true, middle, length};
+}
+
+// Whether a stretch reads as column-major glyph data: a stored byte's last pixel and the next
+// byte's first do not run on into each other much more rarely than pixels inside a byte do. A
+// picture or code stored byte after byte runs on there as much.
+bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t length) {
+    int64_t wrapShared = 0;
+    int64_t wrapEither = 0;
+    int64_t insideShared = 0;
+    int64_t insideEither = 0;
+    const auto end = static_cast<std::size_t>(std::min<int64_t>(
+        first + length, static_cast<int64_t>(bytes.size()) - 1));
+    for (auto i = static_cast<std::size_t>(std::max<int64_t>(first, 0)); i < end; ++i) {
+        const unsigned a = bytes[i];
+        const bool last = (a & 1) != 0;
+        const bool next = (bytes[i + 1] & 0x80) != 0;
+        wrapShared += last && next ? 1 : 0;
+        wrapEither += last || next ? 1 : 0;
+        insideShared += std::popcount(a & (a >> 1));
+        insideEither += std::popcount((a | (a >> 1)) & 0x7F);
+    }
+    if (insideEither == 0 || insideShared == 0) {
+        return false;
+    }
+    // wrap / inside <= 0.75, in integers.
+    return wrapShared * insideEither * 4 <= 3 * insideShared * std::max<int64_t>(wrapEither, 1);
+}
+
+enum class Fit { Ink, Blank, Misfit };
+
+// Set pixels with a set pixel below them in the glyph stored at `glyph`.
+int64_t StrokePixels(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
+    int64_t shared = 0;
+    uint32_t above = RowMask(glyph, layout, 0);
+    for (int32_t y = 1; y < layout.Rows(); ++y) {
+        const uint32_t row = RowMask(glyph, layout, y);
+        shared += std::popcount(row & above);
+        above = row;
+    }
+    return shared;
+}
+
+// The pixels the glyphs around `start` (nearly) never set: margins and spacing columns. A glyph
+// of the same table keeps to the rest.
+std::vector<uint8_t> RarePixels(std::span<const uint8_t> bytes, int64_t start,
+                                const GlyphLayout& layout) {
+    const int64_t size = layout.ByteCount();
+    std::vector<int32_t> setAt(static_cast<std::size_t>(size) * 8, 0);
+    int32_t inked = 0;
+    for (int64_t g = -16; g < 16; ++g) {
+        const int64_t at = start + g * size;
+        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        // Only glyphs with strokes teach what the table leaves blank.
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        if (StrokePixels(glyph, layout) < 2) {
+            continue;
+        }
+        for (int64_t i = 0; i < size; ++i) {
+            const uint8_t b = glyph[static_cast<std::size_t>(i)];
+            for (int32_t bit = 0; bit < 8; ++bit) {
+                setAt[static_cast<std::size_t>(i * 8 + bit)] += (b >> bit) & 1;
+            }
+        }
+        ++inked;
+    }
+    std::vector<uint8_t> rare(static_cast<std::size_t>(size), 0);
+    for (int64_t i = 0; i < size; ++i) {
+        for (int32_t bit = 0; bit < 8; ++bit) {
+            if (setAt[static_cast<std::size_t>(i * 8 + bit)] * 32 <= inked) {
+                rare[static_cast<std::size_t>(i)] |= static_cast<uint8_t>(1u << bit);
+            }
+        }
+    }
+    return rare;
+}
+
+// Whether the glyph at `at` looks like one of the table's: strokes stop at its top, it keeps
+// off the table's rare pixels, few runs of pixels a row. A blank glyph (a space) neither fits
+// nor breaks the table.
+Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at, const GlyphLayout& layout,
+             const std::vector<uint8_t>& rare) {
+    const std::span<const uint8_t> glyph =
+        bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(layout.ByteCount()));
+    int64_t ink = 0;
+    int64_t stray = 0;
+    int64_t runs = 0;
+    int64_t inkedBytes = 0;
+    for (std::size_t i = 0; i < glyph.size(); ++i) {
+        const unsigned b = glyph[i];
+        ink += std::popcount(b);
+        stray += std::popcount(b & rare[i]);
+        runs += std::popcount(b & ~(b >> 1) & 0xFFu);
+        inkedBytes += b != 0 ? 1 : 0;
+    }
+    if (ink == 0) {
+        return Fit::Blank;
+    }
+    // Strokes stop at the glyph's top: its first row shares no pixel with the row stored before.
+    const std::size_t row = layout.IsSub() ? 2 : 1;
+    bool breaks = true;
+    for (std::size_t i = 0; i < row; ++i) {
+        const auto first = static_cast<std::size_t>(at) + i;
+        breaks = breaks && (first < row || (bytes[first] & bytes[first - row]) == 0);
+    }
+    const bool keeps = stray <= 2 + ink / 16;
+    const bool strokes = StrokePixels(glyph, layout) * 8 >= ink;
+    return breaks && keeps && strokes && runs <= 3 * inkedBytes ? Fit::Ink : Fit::Misfit;
+}
+
+// Glyph after glyph from `start` in steps of `step` (+-1) while they look like the table's;
+// returns the index of the last one that fits, counted from start.
+int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
+                  int64_t step, const std::vector<uint8_t>& rare) {
+    const int64_t size = layout.ByteCount();
+    const auto total = static_cast<int64_t>(bytes.size());
+    int64_t last = 0;
+    int64_t misfits = 0;
+    int64_t blanks = 0;
+    for (int64_t k = step;; k += step) {
+        const int64_t at = start + k * size;
+        if (at < 0 || at + size > total) {
+            break;
+        }
+        const Fit fit = GlyphFit(bytes, at, layout, rare);
+        if (fit == Fit::Ink) {
+            last = k;
+            misfits = std::max<int64_t>(0, misfits - 1);
+            blanks = 0;
+        } else if (fit == Fit::Blank) {
+            if (++blanks > 8) {
+                break;
+            }
+        } else if (++misfits >= 4) {
+            break;
+        }
+    }
+    return last;
+}
+
+struct Candidate {
+    GlyphLayout layout;
+    int64_t start = 0; // a glyph's first byte, within the chunk
+};
+
+std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
+                                   const Candidate& candidate) {
+    const int64_t size = candidate.layout.ByteCount();
+    if (candidate.start < 0 || candidate.start + size > static_cast<int64_t>(bytes.size())) {
+        return std::nullopt;
+    }
+    const int64_t start = candidate.start;
+    const std::vector<uint8_t> rare = RarePixels(bytes, start, candidate.layout);
+    const int64_t forward = GrowTable(bytes, start, candidate.layout, +1, rare);
+    const int64_t backward = GrowTable(bytes, start, candidate.layout, -1, rare);
+    const int64_t first = start + backward * size;
+    const int64_t count = forward - backward + 1;
+    if (std::getenv("ZDEBUG")) std::fprintf(stderr, "grow %lld %dx%d n=%lld\n", (long long)(base+start), candidate.layout.Width(), candidate.layout.Height(), (long long)count);
+    if (count < 16) {
+        return std::nullopt;
+    }
+    const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
+    const double score = TableScore(metrics, candidate.layout);
+    if (std::getenv("ZDEBUG")) {
+        std::fprintf(stderr, "cand %lld %dx%d%s n=%lld score=%.3f v=%.2f acr=%.2f nb=%.2f seam=%.2f runs=%.2f dist=%.2f inked=%lld\n",
+                     (long long)(base + first), candidate.layout.Width(), candidate.layout.Height(),
+                     candidate.layout.IsSub() ? "S" : "", (long long)count, score, metrics.vertical,
+                     metrics.across, metrics.neighbour, metrics.seam, metrics.runsPerRow,
+                     metrics.distinct, (long long)metrics.inked);
+    }
+    if (score < kReportScore) {
+        return std::nullopt;
+    }
+    return FoundFont{base + first, candidate.layout, count, score};
+}
+
+// A stretch of the chunk where glyph boundaries line up at some period.
+struct Region {
+    int64_t begin = 0;
+    int64_t end = 0;
+};
+
+// Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
+// joined where they overlap.
+std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
+    const auto total = static_cast<int64_t>(bytes.size());
+    std::vector<Region> windows;
+    const std::vector<uint8_t> down = Continuity(bytes, 1);
+    for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
+        const int64_t window = static_cast<int64_t>(kPeriods) * rows;
+        for (int64_t start = 0; start + window <= total; start += window / 2) {
+            const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
+            if (FindBoundary(profile, GlyphLayout::kMinOrdRows).found &&
+                ReadsAsColumns(bytes, start, window)) {
+                windows.push_back({start, start + window});
+            }
+        }
+    }
+    const std::vector<uint8_t> downSub = Continuity(bytes, 2);
+    const int64_t window = static_cast<int64_t>(kPeriods) * kSubPeriod;
+    for (int64_t start = 0; start + window <= total; start += window / 2) {
+        const Profile profile = MakeProfile(downSub, static_cast<std::size_t>(start), kSubPeriod);
+        // A row is two bytes, so a shorter period than a whole glyph is at least 6 rows.
+        if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found) {
+            windows.push_back({start, start + window});
+        }
+    }
+    std::sort(windows.begin(), windows.end(),
+              [](const Region& a, const Region& b) { return a.begin < b.begin; });
+    std::vector<Region> regions;
+    for (const Region& w : windows) {
+        if (!regions.empty() && w.begin <= regions.back().end) {
+            regions.back().end = std::max(regions.back().end, w.end);
+        } else {
+            regions.push_back(w);
+        }
+    }
+    return regions;
+}
+
+// The phase, within `period`, where strokes that run `gap` bytes apart stop most often over
+// [begin, end), if they stop there clearly; the middle of a stretch of equal phases, as blank
+// rows above and below the glyphs leave it open.
+struct Stretch {
+    int32_t first = 0;  // phase of its first position
+    int32_t length = 1; // positions in it
+};
+
+std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin, int64_t end,
+                                    int32_t period, std::size_t gap) {
+    std::array<int64_t, 64> shared{};
+    int64_t total = 0;
+    for (int64_t i = std::max<int64_t>(begin, static_cast<int64_t>(gap)); i < end; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const int c = std::popcount(static_cast<unsigned>(bytes[at] & bytes[at - gap]));
+        shared[static_cast<std::size_t>((i - begin) % period)] += c;
+        total += c;
+    }
+    const auto least = static_cast<int32_t>(
+        std::min_element(shared.begin(), shared.begin() + period) - shared.begin());
+    const int64_t minimum = shared[static_cast<std::size_t>(least)];
+    // Clearly: the weakest phase has under a fifth of the average's strokes.
+    if (total == 0 || minimum * period * 5 > total) {
+        return std::nullopt;
+    }
+    auto at = [&](int32_t p) {
+        return shared[static_cast<std::size_t>(((p % period) + period) % period)];
+    };
+    int32_t first = least;
+    int32_t length = 1;
+    while (length < period && at(first - 1) == minimum) {
+        --first;
+        ++length;
+    }
+    while (length < period && at(first + length) == minimum) {
+        ++length;
+    }
+    return Stretch{((first % period) + period) % period, length};
+}
+
+// The row most glyphs' ink ends on.
+int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                       const GlyphLayout& layout) {
+    std::array<int64_t, 64> endsOn{};
+    const int64_t size = layout.ByteCount();
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * size;
+        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        for (int32_t y = layout.Rows() - 1; y >= 0; --y) {
+            if (RowMask(glyph, layout, y) != 0) {
+                ++endsOn[static_cast<std::size_t>(y)];
+                break;
+            }
+        }
+    }
+    return static_cast<int32_t>(
+        std::max_element(endsOn.begin(), endsOn.begin() + layout.Rows()) - endsOn.begin());
+}
+
+// Where in a stretch of equally good boundaries (blank rows above and below every glyph leave
+// it open) the glyphs start: letters stand on a baseline with about 2/9 of the cell below it.
+int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                       const GlyphLayout& layout, int32_t length) {
+    if (length <= 1) {
+        return 0;
+    }
+    const int32_t rows = layout.Rows();
+    const int32_t baseline = CommonBaseline(bytes, start, count, layout);
+    int32_t best = 0;
+    int32_t bestError = 1 << 30;
+    for (int32_t k = 0; k < length; ++k) {
+        const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
+        const int32_t error = std::abs(9 * rows - 40 * below);
+        if (error < bestError) {
+            bestError = error;
+            best = k;
+        }
+    }
+    return best;
+}
+
+struct Reading {
+    Candidate candidate;
+    double score = 0;
+};
+
+void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const GlyphLayout& layout,
+              int64_t start, std::optional<Reading>& best) {
+    const int64_t size = layout.ByteCount();
+    while (start - size >= begin) {
+        start -= size;
+    }
+    while (start < begin) {
+        start += size;
+    }
+    const int64_t count = (end - start) / size;
+    if (count < 8) {
+        return;
+    }
+    TableMetrics metrics = MeasureTable(bytes, layout, start, count);
+    metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
+    const double score = TableScore(metrics, layout);
+    const bool better =
+        !best || score > best->score + 1e-9 ||
+        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
+    if (score > 0 && better) {
+        // Growth starts from the middle of the sample, away from whatever borders the table.
+        best = Reading{Candidate{layout, start + count / 2 * size}, score};
+    }
+}
+
+// Of every layout, the reading of the region's bytes that looks most like a font.
+std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Region& sample) {
+    const int64_t begin = sample.begin;
+    const int64_t end = sample.end;
+    std::optional<Reading> best;
+    std::array<std::optional<Stretch>, GlyphLayout::kMaxOrdRows + 1> stretches{};
+    for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
+        stretches[static_cast<std::size_t>(rows)] = BreakStretch(bytes, begin, end, rows, 1);
+    }
+    // Strokes that also stop clearly at a half or a third of the height, in step: each cell
+    // would hold two or three glyphs stacked, so only the shorter height is read.
+    auto stacked = [&](int32_t rows, const Stretch& stretch) {
+        for (int32_t parts = 2; rows / parts >= GlyphLayout::kMinOrdRows; ++parts) {
+            const int32_t shorter = rows / parts;
+            const std::optional<Stretch>& other = stretches[static_cast<std::size_t>(shorter)];
+            if (rows % parts != 0 || !other) {
+                continue;
+            }
+            const int32_t apart = ((stretch.first - other->first) % shorter + shorter) % shorter;
+            const int32_t slack = std::max(stretch.length, other->length);
+            if (apart <= slack || shorter - apart <= slack) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
+        const std::optional<Stretch>& stretch = stretches[static_cast<std::size_t>(rows)];
+        if (!stretch || stacked(rows, *stretch)) {
+            continue;
+        }
+        for (int32_t columns = 1; columns <= GlyphLayout::kMaxOrdColumns; ++columns) {
+            const GlyphLayout layout = GlyphLayout::Ord(columns, rows);
+            for (int32_t open = 0; open < columns; ++open) {
+                const int64_t start = begin + stretch->first + static_cast<int64_t>(open) * rows;
+                const int32_t shift = ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(),
+                                                     layout, stretch->length);
+                Consider(bytes, begin, end, layout, start + shift, best);
+            }
+        }
+    }
+    if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
+        // The stretch covers whole two-byte rows; which byte opens a row the seam decides.
+        const int64_t middle = begin + stretch->first + stretch->length / 2;
+        for (int64_t shift = -2; shift <= 2; ++shift) {
+            Consider(bytes, begin, end, GlyphLayout::Sub(), middle + shift, best);
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return best->candidate;
+}
+
+} // namespace
+
+std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
+    std::vector<FoundFont> found;
+    int64_t coveredUntil = 0;
+    // A long region is read a sample at a time: it may hold several tables, or a table beside
+    // stretches of something else.
+    constexpr int64_t kSample = 4096;
+    for (const Region& region : FindRegions(bytes)) {
+        for (int64_t begin = region.begin; begin < region.end; begin += kSample / 2) {
+            const Region sample{begin, std::min(region.end, begin + kSample)};
+            if (sample.end <= coveredUntil) {
+                continue;
+            }
+            const std::optional<Candidate> candidate = BestReading(bytes, sample);
+            if (std::getenv("ZDEBUG")) {
+                if (candidate) std::fprintf(stderr, "sample %lld-%lld best %dx%d%s at %lld\n", (long long)(base+sample.begin), (long long)(base+sample.end), candidate->layout.Width(), candidate->layout.Height(), candidate->layout.IsSub()?"S":"", (long long)(base+candidate->start));
+                else std::fprintf(stderr, "sample %lld-%lld none\n", (long long)(base+sample.begin), (long long)(base+sample.end));
+            }
+            if (!candidate) {
+                continue;
+            }
+            if (const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate)) {
+                coveredUntil = std::max(coveredUntil, table->End() - base);
+                found.push_back(*table);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace zemlo::scan

@@ -1,0 +1,122 @@
+#include "scan/FontScanner.h"
+
+#include "model/ImageFile.h"
+#include "scan/ChunkScan.h"
+#include "scan/TableMerge.h"
+
+// Std
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace zemlo::scan {
+
+namespace {
+
+// Each worker reads a chunk and the bytes after it that a table crossing its end needs to be seen
+// whole enough to be joined with the next chunk's part.
+constexpr int64_t kChunkBytes = int64_t{1} << 20;
+constexpr int64_t kOverlapBytes = int64_t{64} << 10;
+
+unsigned WorkerCount(const ScanOptions& options, int64_t chunks) {
+    const unsigned wanted =
+        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<int64_t>(chunks, 1, wanted));
+}
+
+// What the workers share: the next chunk to take, what they found, the first failure.
+class ScanJob {
+public:
+    ScanJob(const ImageReader& image, int64_t size) : image_(image), size_(size) {}
+
+    void Work() {
+        std::vector<uint8_t> buffer;
+        for (;;) {
+            const int64_t index = next_.fetch_add(1);
+            const int64_t base = index * kChunkBytes;
+            if (base >= size_ || cancelled_.load()) {
+                return;
+            }
+            try {
+                const int64_t length = std::min(kChunkBytes + kOverlapBytes, size_ - base);
+                buffer.resize(static_cast<std::size_t>(length));
+                image_.ReadAt(base, buffer);
+                std::vector<FoundFont> found = ScanChunk(buffer, base);
+                const std::lock_guard lock(mutex_);
+                found_.insert(found_.end(), found.begin(), found.end());
+                done_ += std::min(kChunkBytes, size_ - base);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+                cancelled_ = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Reports progress until every chunk is done or the caller cancels.
+    void Watch(const ScanProgress& progress) {
+        std::unique_lock lock(mutex_);
+        while (done_ < size_ && !cancelled_) {
+            changed_.wait_for(lock, std::chrono::milliseconds(100));
+            if (progress) {
+                const int64_t done = done_;
+                lock.unlock();
+                const bool go_on = progress(done, size_);
+                lock.lock();
+                if (!go_on) {
+                    cancelled_ = true;
+                }
+            }
+        }
+    }
+
+    std::vector<FoundFont> Result() {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        return MergeTables(std::move(found_));
+    }
+
+private:
+    const ImageReader& image_;
+    const int64_t size_;
+    std::atomic<int64_t> next_{0};
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int64_t done_ = 0;
+    std::vector<FoundFont> found_;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+std::vector<FoundFont> ScanImage(const ImageReader& image, const ScanOptions& options,
+                                 const ScanProgress& progress) {
+    const int64_t size = std::max<int64_t>(0, image.Size());
+    if (size == 0) {
+        return {};
+    }
+    ScanJob job(image, size);
+    const unsigned workers = WorkerCount(options, (size + kChunkBytes - 1) / kChunkBytes);
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) {
+        threads.emplace_back([&job] { job.Work(); });
+    }
+    job.Watch(progress);
+    threads.clear(); // joins
+    if (progress) {
+        progress(size, size);
+    }
+    return job.Result();
+}
+
+} // namespace zemlo::scan

@@ -1,0 +1,77 @@
+#include "scan/TableMerge.h"
+
+// Std
+#include <algorithm>
+#include <tuple>
+
+namespace zemlo::scan {
+
+namespace {
+
+// Glyphs that may stand between two parts of one table: a run of box-drawing glyphs, which fill
+// their cells, breaks a table's growth, and the 8-bit code pages hold 48 of them.
+constexpr int64_t kJoinGap = 64;
+
+auto LayoutKey(const GlyphLayout& layout) {
+    return std::make_tuple(layout.IsSub(), layout.ByteColumns(), layout.Rows());
+}
+
+int64_t Phase(const FoundFont& font) {
+    return font.offset % font.layout.ByteCount();
+}
+
+std::vector<FoundFont> JoinParts(std::vector<FoundFont> found) {
+    std::sort(found.begin(), found.end(), [](const FoundFont& a, const FoundFont& b) {
+        return std::make_tuple(LayoutKey(a.layout), Phase(a), a.offset) <
+               std::make_tuple(LayoutKey(b.layout), Phase(b), b.offset);
+    });
+    std::vector<FoundFont> joined;
+    for (const FoundFont& font : found) {
+        if (!joined.empty()) {
+            FoundFont& last = joined.back();
+            const int64_t size = font.layout.ByteCount();
+            if (last.layout == font.layout && Phase(last) == Phase(font) &&
+                font.offset <= last.End() + kJoinGap * size) {
+                const int64_t end = std::max(last.End(), font.End());
+                const double weight = static_cast<double>(last.glyphs + font.glyphs);
+                last.score = (last.score * static_cast<double>(last.glyphs) +
+                              font.score * static_cast<double>(font.glyphs)) /
+                             weight;
+                last.glyphs = (end - last.offset) / size;
+                continue;
+            }
+        }
+        joined.push_back(font);
+    }
+    return joined;
+}
+
+int64_t Overlap(const FoundFont& a, const FoundFont& b) {
+    return std::max<int64_t>(0, std::min(a.End(), b.End()) - std::max(a.offset, b.offset));
+}
+
+} // namespace
+
+std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
+    std::vector<FoundFont> parts = JoinParts(std::move(found));
+    std::sort(parts.begin(), parts.end(), [](const FoundFont& a, const FoundFont& b) {
+        // Equal scores: the larger cell, which the smaller one's reading splits.
+        return std::make_tuple(a.score, a.layout.ByteCount(), a.End() - a.offset) >
+               std::make_tuple(b.score, b.layout.ByteCount(), b.End() - b.offset);
+    });
+    std::vector<FoundFont> kept;
+    for (const FoundFont& font : parts) {
+        const bool claimed = std::any_of(kept.begin(), kept.end(), [&](const FoundFont& other) {
+            const int64_t smaller = std::min(font.End() - font.offset, other.End() - other.offset);
+            return Overlap(font, other) * 4 > smaller;
+        });
+        if (!claimed) {
+            kept.push_back(font);
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const FoundFont& a, const FoundFont& b) { return a.offset < b.offset; });
+    return kept;
+}
+
+} // namespace zemlo::scan

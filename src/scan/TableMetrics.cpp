@@ -1,0 +1,274 @@
+#include "scan/TableMetrics.h"
+
+// Std
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace zemlo::scan {
+
+uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout, int32_t y) {
+    uint32_t mask = 0;
+    for (int32_t column = 0; column < layout.ByteColumns(); ++column) {
+        mask = (mask << 8) | glyph[static_cast<std::size_t>(layout.ByteIndex(column, y))];
+    }
+    return mask;
+}
+
+namespace {
+
+struct Ratio {
+    int64_t shared = 0;
+    int64_t either = 0;
+    void Add(uint32_t a, uint32_t b) {
+        shared += std::popcount(a & b);
+        either += std::popcount(a | b);
+    }
+    [[nodiscard]] double Value() const {
+        return either == 0 ? 0.0 : static_cast<double>(shared) / static_cast<double>(either);
+    }
+};
+
+// Runs of set pixels in a row of `width` pixels.
+int32_t Runs(uint32_t row, int32_t width) {
+    const uint32_t all = width >= 32 ? ~0u : (1u << width) - 1;
+    // A run starts at a set pixel whose left neighbour (the next higher bit) is clear.
+    return std::popcount(row & ~(row >> 1) & all);
+}
+
+double Entropy(double p) {
+    if (p <= 0 || p >= 1) {
+        return 0;
+    }
+    return -p * std::log2(p) - (1 - p) * std::log2(1 - p);
+}
+
+// The mutual information between a pixel's place and its value, less the bias of estimating it
+// from `count` glyphs (about one bit per place over 2 n ln 2).
+double Structure(const std::vector<int32_t>& setAt, int64_t count) {
+    if (count == 0 || setAt.empty()) {
+        return 0;
+    }
+    int64_t total = 0;
+    double each = 0;
+    for (const int32_t set : setAt) {
+        total += set;
+        each += Entropy(static_cast<double>(set) / static_cast<double>(count));
+    }
+    const double places = static_cast<double>(setAt.size());
+    const double all = Entropy(static_cast<double>(total) / (places * static_cast<double>(count)));
+    const double bias = 1.0 / (2.0 * static_cast<double>(count) * std::log(2.0));
+    return all - each / places - bias;
+}
+
+double Emptiest(const std::vector<int64_t>& counts) {
+    int64_t total = 0;
+    for (const int64_t c : counts) {
+        total += c;
+    }
+    if (total == 0) {
+        return 1;
+    }
+    const double mean = static_cast<double>(total) / static_cast<double>(counts.size());
+    return static_cast<double>(*std::min_element(counts.begin(), counts.end())) / mean;
+}
+
+// The weakest join between two well inked rows, or 0 for a nearly blank row between inked ones.
+double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& inRow) {
+    const auto rows = static_cast<int32_t>(inRow.size());
+    int64_t total = 0;
+    for (const int64_t c : inRow) {
+        total += c;
+    }
+    if (total == 0) {
+        return 1;
+    }
+    const double mean = static_cast<double>(total) / rows;
+    auto share = [&](int32_t y) { return static_cast<double>(inRow[static_cast<std::size_t>(y)]) / mean; };
+    double weakest = 1;
+    double highestAbove = 0;
+    for (int32_t y = 0; y + 1 < rows; ++y) {
+        highestAbove = std::max(highestAbove, share(y));
+        if (share(y) >= 0.25 && share(y + 1) >= 0.25) {
+            weakest = std::min(weakest, joins[static_cast<std::size_t>(y)].Value());
+        }
+        if (y > 0 && share(y) < 0.1 && highestAbove >= 0.5) {
+            double highestBelow = 0;
+            for (int32_t z = y + 1; z < rows; ++z) {
+                highestBelow = std::max(highestBelow, share(z));
+            }
+            if (highestBelow >= 0.5) {
+                return 0;
+            }
+        }
+    }
+    return weakest;
+}
+
+} // namespace
+
+TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                          int64_t first, int64_t count) {
+    const int32_t rows = layout.Height();
+    const int32_t width = layout.Width();
+    const auto size = static_cast<std::size_t>(layout.ByteCount());
+    TableMetrics metrics;
+    metrics.glyphs = count;
+    Ratio vertical;
+    std::vector<Ratio> joins(static_cast<std::size_t>(rows));
+    Ratio across;
+    Ratio neighbour;
+    Ratio seam;
+    Ratio inside;
+    Ratio wrap;
+    Ratio sideways;
+    int64_t runs = 0;
+    int64_t inkedRows = 0;
+    int64_t distinct = 0;
+    std::vector<int32_t> setAt(size * 8, 0);
+    std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
+    std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
+    uint32_t previous[64] = {};
+    bool havePrevious = false;
+    bool previousInked = false;
+    for (int64_t g = 0; g < count; ++g) {
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
+        for (std::size_t i = 0; i < size; ++i) {
+            for (int32_t bit = 0; bit < 8; ++bit) {
+                setAt[i * 8 + static_cast<std::size_t>(bit)] += (glyph[i] >> bit) & 1;
+            }
+        }
+        uint32_t current[64] = {};
+        bool inked = false;
+        for (int32_t y = 0; y < rows; ++y) {
+            current[y] = RowMask(glyph, layout, y);
+            inked = inked || current[y] != 0;
+        }
+        bool same = true;
+        for (int32_t y = 0; y < rows; ++y) {
+            const uint32_t row = current[y];
+            if (y + 1 < rows) {
+                vertical.Add(row, current[y + 1]);
+                joins[static_cast<std::size_t>(y)].Add(row, current[y + 1]);
+            }
+            if (havePrevious) {
+                neighbour.Add(row, previous[y]);
+                same = same && row == previous[y];
+            }
+            inRow[static_cast<std::size_t>(y)] += std::popcount(row);
+            for (int32_t x = 0; x < width; ++x) {
+                inColumn[static_cast<std::size_t>(x)] += (row >> (width - 1 - x)) & 1;
+            }
+            if (row != 0) {
+                ++inkedRows;
+                runs += Runs(row, width);
+            }
+            // Horizontal pairs: inside a byte, and across the seam between byte columns.
+            const uint32_t pairs = row & (row >> 1);
+            const uint32_t either = row | (row >> 1);
+            for (int32_t bit = 0; bit + 1 < width; ++bit) {
+                const uint32_t mask = 1u << bit;
+                const bool atSeam = (bit + 1) % 8 == 0;
+                Ratio& into = atSeam ? seam : inside;
+                into.shared += (pairs & mask) != 0 ? 1 : 0;
+                into.either += (either & mask) != 0 ? 1 : 0;
+            }
+        }
+        if (havePrevious) {
+            across.Add(previous[rows - 1], current[0]);
+            for (int32_t y = 0; y < rows; ++y) {
+                const bool last = (previous[y] & 1) != 0;
+                const bool first = (current[y] >> (width - 1)) != 0;
+                sideways.shared += last && first ? 1 : 0;
+                sideways.either += last || first ? 1 : 0;
+            }
+        }
+        // Sub stores a row's two halves side by side (that seam is counted above); its wrap is
+        // from a row's right half to the next row's left half.
+        const std::size_t wrapStep = layout.IsSub() ? 2 : 1;
+        for (std::size_t i = wrapStep - 1; i + 1 < size; i += wrapStep) {
+            const bool last = (glyph[i] & 1) != 0;
+            const bool first = (glyph[i + 1] & 0x80) != 0;
+            wrap.shared += last && first ? 1 : 0;
+            wrap.either += last || first ? 1 : 0;
+        }
+        if (inked) {
+            ++metrics.inked;
+            if (!(havePrevious && previousInked && same)) {
+                ++distinct;
+            }
+        }
+        std::copy(current, current + rows, previous);
+        havePrevious = true;
+        previousInked = inked;
+    }
+    metrics.vertical = vertical.Value();
+    metrics.across = across.Value();
+    metrics.neighbour = neighbour.Value();
+    const double in = inside.Value();
+    if (layout.ByteColumns() > 1) {
+        metrics.seam = in <= 0 ? 0 : std::min(1.0, seam.Value() / in);
+    }
+    metrics.wrap = in <= 0 ? 1 : std::min(1.0, wrap.Value() / in);
+    metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
+    metrics.structure = Structure(setAt, count);
+    metrics.emptiestColumn = Emptiest(inColumn);
+    metrics.emptiestRow = Emptiest(inRow);
+    metrics.weakestJoin = WeakestJoin(joins, inRow);
+    const int32_t columns = layout.ByteColumns();
+    if (columns > 1) {
+        int64_t last = 0;
+        int64_t others = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            (x >= width - 8 ? last : others) += inColumn[static_cast<std::size_t>(x)];
+        }
+        metrics.lastColumnShare =
+            others == 0 ? 1.0
+                        : static_cast<double>(last) * (columns - 1) / static_cast<double>(others);
+    }
+    metrics.runsPerRow =
+        inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);
+    metrics.distinct =
+        metrics.inked == 0 ? 0 : static_cast<double>(distinct) / static_cast<double>(metrics.inked);
+    return metrics;
+}
+
+double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
+    if (m.glyphs < 16 || m.inked < 8) {
+        return 0;
+    }
+    auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    // Whether these are glyphs at all:
+    // a spacing column nearly blank in every glyph, rows above or below the letters too;
+    const double spacing = clamp((0.3 - m.emptiestColumn) / 0.15);
+    const double margin = clamp((0.5 - m.emptiestRow) / 0.2);
+    // a picture or code stored byte after byte runs on from one byte into the next;
+    const double wrap = clamp((0.75 - m.wrap) / 0.35);
+    // strokes run down a glyph, in few runs a row, where scattered bits do not;
+    const double strokes = clamp((m.vertical - 0.15) / 0.1);
+    const double simple = clamp((2.6 - m.runsPerRow) / 0.8);
+    // glyphs share margins and stems, and still differ from one to the next, where the records
+    // of a data structure repeat.
+    const double structure = clamp((m.structure - 0.02) / 0.05);
+    const double differ = clamp((0.65 - m.neighbour) / 0.15);
+    const double distinct = clamp((m.distinct - 0.4) / 0.3);
+    const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);
+    const double glyphs =
+        spacing * margin * wrap * strokes * simple * structure * differ * distinct * inked;
+    // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
+    // (as they would with two glyphs stacked in a cell).
+    const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));
+    const double whole = clamp(m.weakestJoin / (0.4 * m.vertical + 0.01));
+    // Strokes cross the seams between byte columns, or the last column is the blank right of
+    // narrow glyphs; two glyphs side by side do neither.
+    const double columns = layout.ByteColumns() == 1
+                               ? 1.0
+                               : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
+    // Each cell a glyph of its own: strokes do not run on into the next cell.
+    const double alone = clamp(1.0 - m.sideways / 0.4);
+    return glyphs * (0.2 + 0.2 * breaks + 0.2 * whole + 0.2 * columns + 0.2 * alone);
+}
+
+} // namespace zemlo::scan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/GlyphLayout.h"
+
+// Std
+#include <cstdint>
+#include <span>
+
+namespace zemlo::scan {
+
+// What a run of glyphs looks like when read under one layout; every ratio is 0..1.
+struct TableMetrics {
+    int64_t glyphs = 0;
+    int64_t inked = 0;        // glyphs with at least one set pixel
+    double vertical = 0;      // set pixels shared by a row and the row below, within glyphs
+    double across = 0;        // the same between a glyph's last row and the next one's first
+    double neighbour = 0;     // pixels shared by the same row of consecutive glyphs
+    double seam = 1;          // continuity across byte columns beside continuity inside bytes
+    // Continuity from a stored byte's last pixel to the next stored byte's first, beside
+    // continuity inside bytes: a picture stored row by row runs on there, a glyph does not.
+    double wrap = 0;
+    // How much a pixel's place in the glyph tells of its value, in bits, less what chance
+    // gives a table this long: glyphs share margins, stems and baselines; code does not.
+    double structure = 0;
+    // The least inked pixel column and row beside the average one: a font leaves a column
+    // for spacing and rows above and below its letters nearly blank; code uses every bit.
+    double emptiestColumn = 1;
+    double emptiestRow = 1;
+    // The weakest continuity between two rows inside the glyphs, where both hold ink: as low as
+    // `across` when each cell holds two glyphs stacked.
+    double weakestJoin = 1;
+    // The last byte column's ink beside the average of the others: glyphs narrower than their
+    // cells leave it nearly blank.
+    double lastColumnShare = 1;
+    // Continuity from a glyph's last pixel column into the next glyph's first, beside continuity
+    // inside bytes: high when each cell holds one half of a wider glyph.
+    double sideways = 0;
+    double runsPerRow = 0;    // runs of set pixels in an inked row
+    double distinct = 0;      // inked glyphs that differ from the glyph before
+};
+
+// The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.
+[[nodiscard]] uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout,
+                               int32_t y);
+
+// The metrics of `count` glyphs stored from bytes[first].
+[[nodiscard]] TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                                        int64_t first, int64_t count);
+
+// How surely the measured run is a font table, 0..1; below kReportScore it is not one.
+[[nodiscard]] double TableScore(const TableMetrics& metrics, const GlyphLayout& layout);
+
+inline constexpr double kReportScore = 0.5;
+
+} // namespace zemlo::scan
