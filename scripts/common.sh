@@ -11,8 +11,8 @@ ZEMLO_PACKAGES=(
     xvfb xdotool imagemagick x11-utils fonts-wine
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream dpkg-dev file python3
-    libcli11-dev libfreetype-dev libpng-dev zlib1g-dev
-    xfonts-utils kbd console-setup-linux xfonts-base fonts-dejavu-core
+    libcli11-dev libfreetype-dev libpng-dev zlib1g-dev nlohmann-json3-dev
+    xfonts-utils kbd console-setup-linux xfonts-base fonts-dejavu-core pcf2bdf
 )
 
 # Installs whatever of the given packages is missing (as root, or through sudo).

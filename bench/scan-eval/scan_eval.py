@@ -316,6 +316,18 @@ def build(args):
         json.dump(manifest, f, indent=1)
 
 
+def one_image(args):
+    """A single image of --size MiB, for the benchmark: the same mix, fonts in."""
+    rng = random.Random(args.seed)
+    fonts = font_catalogue(rng, args.render)
+    subs = sub_fonts(rng, args.render, fonts)
+    filler = Filler(rng, os.path.dirname(args.out))
+    image, truth, _ = make_image(rng, filler, fonts, subs, args.size * 1024 * 1024)
+    with open(args.out, "wb") as f:
+        f.write(image[:args.size * 1024 * 1024])
+    print(f"{args.out}: {args.size} MiB, {len(truth)} fonts")
+
+
 # ---- scoring -----------------------------------------------------------------------------
 
 def matches(report, font):
@@ -366,7 +378,8 @@ def score(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("command", choices=["build", "score"])
+    parser.add_argument("command", choices=["build", "score", "image"])
+    parser.add_argument("--size", type=int, default=64, help="MiB, for image")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--images", type=int, default=20)
     parser.add_argument("--out", required=True)
@@ -376,6 +389,9 @@ def main():
     args = parser.parse_args()
     if args.command == "build":
         build(args)
+        return 0
+    if args.command == "image":
+        one_image(args)
         return 0
     return score(args)
 

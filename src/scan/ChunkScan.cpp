@@ -1,5 +1,6 @@
 #include "scan/ChunkScan.h"
 
+#include "scan/HotPath.h"
 #include "scan/TableMetrics.h"
 
 // Std
@@ -37,7 +38,13 @@ struct Profile {
     std::array<int32_t, 64> strokes{};
     int32_t period = 0;
     [[nodiscard]] int32_t At(int64_t phase) const {
-        return strokes[static_cast<std::size_t>(((phase % period) + period) % period)];
+        while (phase < 0) {
+            phase += period;
+        }
+        while (phase >= period) {
+            phase -= period;
+        }
+        return strokes[static_cast<std::size_t>(phase)];
     }
 };
 
@@ -117,7 +124,7 @@ Boundary FindBoundary(const Profile& profile, int32_t minimumPeriod) {
 // Whether a stretch reads as column-major glyph data: a stored byte's last pixel and the next
 // byte's first do not run on into each other much more rarely than pixels inside a byte do. A
 // picture or code stored byte after byte runs on there as much.
-bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t length) {
+ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t length) {
     int64_t wrapShared = 0;
     int64_t wrapEither = 0;
     int64_t insideShared = 0;
@@ -143,7 +150,7 @@ bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t lengt
 enum class Fit { Ink, Blank, Misfit };
 
 // Set pixels with a set pixel below them in the glyph stored at `glyph`.
-int64_t StrokePixels(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
+ZEMLO_COUNTS_BITS int64_t StrokePixels(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
     int64_t shared = 0;
     uint32_t above = RowMask(glyph, layout, 0);
     for (int32_t y = 1; y < layout.Rows(); ++y) {
@@ -154,60 +161,28 @@ int64_t StrokePixels(std::span<const uint8_t> glyph, const GlyphLayout& layout) 
     return shared;
 }
 
-// The pixels the glyphs around `start` (nearly) never set: margins and spacing columns. A glyph
-// of the same table keeps to the rest.
-std::vector<uint8_t> RarePixels(std::span<const uint8_t> bytes, int64_t start,
-                                const GlyphLayout& layout) {
-    const int64_t size = layout.ByteCount();
-    std::vector<int32_t> setAt(static_cast<std::size_t>(size) * 8, 0);
-    int32_t inked = 0;
-    for (int64_t g = -16; g < 16; ++g) {
-        const int64_t at = start + g * size;
-        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
-            continue;
-        }
-        // Only glyphs with strokes teach what the table leaves blank.
-        const std::span<const uint8_t> glyph =
-            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
-        if (StrokePixels(glyph, layout) < 2) {
-            continue;
-        }
-        for (int64_t i = 0; i < size; ++i) {
-            const uint8_t b = glyph[static_cast<std::size_t>(i)];
-            for (int32_t bit = 0; bit < 8; ++bit) {
-                setAt[static_cast<std::size_t>(i * 8 + bit)] += (b >> bit) & 1;
-            }
-        }
-        ++inked;
-    }
-    std::vector<uint8_t> rare(static_cast<std::size_t>(size), 0);
-    for (int64_t i = 0; i < size; ++i) {
-        for (int32_t bit = 0; bit < 8; ++bit) {
-            if (setAt[static_cast<std::size_t>(i * 8 + bit)] * 32 <= inked) {
-                rare[static_cast<std::size_t>(i)] |= static_cast<uint8_t>(1u << bit);
-            }
-        }
-    }
-    return rare;
-}
+// What the table's glyphs look like, pixel place by pixel place: the weight of evidence a set
+// or a clear pixel there gives for "a glyph of this table" against "bits as dense anywhere".
+struct GlyphModel {
+    std::vector<double> clear; // log((1 - p) / (1 - d)) per pixel place
+    std::vector<double> set;   // log(p / d) - log((1 - p) / (1 - d))
+    double allClear = 0;       // the sum of `clear`
+};
 
-// Whether the glyph at `at` looks like one of the table's: strokes stop at its top, it keeps
-// off the table's rare pixels, few runs of pixels a row. A blank glyph (a space) neither fits
-// nor breaks the table.
-Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at, const GlyphLayout& layout,
-             const std::vector<uint8_t>& rare) {
+// Whether the glyph at `at` looks like one of the table's: strokes stop at its top, and its
+// pixels are likelier under the table's model than scattered. A blank glyph (a space) neither
+// fits nor breaks the table.
+ZEMLO_COUNTS_BITS Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at, const GlyphLayout& layout,
+             const GlyphModel& model) {
     const std::span<const uint8_t> glyph =
         bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(layout.ByteCount()));
+    double evidence = model.allClear;
     int64_t ink = 0;
-    int64_t stray = 0;
-    int64_t runs = 0;
-    int64_t inkedBytes = 0;
     for (std::size_t i = 0; i < glyph.size(); ++i) {
-        const unsigned b = glyph[i];
-        ink += std::popcount(b);
-        stray += std::popcount(b & rare[i]);
-        runs += std::popcount(b & ~(b >> 1) & 0xFFu);
-        inkedBytes += b != 0 ? 1 : 0;
+        for (unsigned b = glyph[i]; b != 0; b &= b - 1) {
+            evidence += model.set[i * 8 + static_cast<std::size_t>(std::countr_zero(b))];
+            ++ink;
+        }
     }
     if (ink == 0) {
         return Fit::Blank;
@@ -219,15 +194,58 @@ Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at, const GlyphLayout& layo
         const auto first = static_cast<std::size_t>(at) + i;
         breaks = breaks && (first < row || (bytes[first] & bytes[first - row]) == 0);
     }
-    const bool keeps = stray <= 2 + ink / 16;
-    const bool strokes = StrokePixels(glyph, layout) * 8 >= ink;
-    return breaks && keeps && strokes && runs <= 3 * inkedBytes ? Fit::Ink : Fit::Misfit;
+    return breaks && evidence > 0 ? Fit::Ink : Fit::Misfit;
+}
+
+// The model learnt from the glyphs around `start` that have strokes and (given a first guess)
+// fit it, so that bytes bordering the table do not blur it.
+GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
+                      const GlyphModel* first) {
+    const int64_t size = layout.ByteCount();
+    const auto places = static_cast<std::size_t>(size) * 8;
+    std::vector<int32_t> setAt(places, 0);
+    int32_t glyphs = 0;
+    int64_t ink = 0;
+    for (int64_t g = -32; g < 32; ++g) {
+        const int64_t at = start + g * size;
+        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        if (StrokePixels(glyph, layout) < 2 ||
+            (first != nullptr && GlyphFit(bytes, at, layout, *first) != Fit::Ink)) {
+            continue;
+        }
+        for (std::size_t i = 0; i < glyph.size(); ++i) {
+            for (int32_t bit = 0; bit < 8; ++bit) {
+                const int32_t on = (glyph[i] >> bit) & 1;
+                setAt[i * 8 + static_cast<std::size_t>(bit)] += on;
+                ink += on;
+            }
+        }
+        ++glyphs;
+    }
+    GlyphModel model;
+    model.clear.resize(places);
+    model.set.resize(places);
+    const double n = std::max(glyphs, 1);
+    const double density =
+        std::clamp(static_cast<double>(ink) / (n * static_cast<double>(places)), 0.02, 0.6);
+    for (std::size_t i = 0; i < places; ++i) {
+        // Two glyphs' worth of prior keeps a place never seen set from forbidding it.
+        const double p = (setAt[i] + 2 * density) / (n + 2);
+        model.clear[i] = std::log((1 - p) / (1 - density));
+        model.set[i] = std::log(p / density) - model.clear[i];
+        model.allClear += model.clear[i];
+    }
+    return model;
 }
 
 // Glyph after glyph from `start` in steps of `step` (+-1) while they look like the table's;
 // returns the index of the last one that fits, counted from start.
 int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
-                  int64_t step, const std::vector<uint8_t>& rare) {
+                  int64_t step, const GlyphModel& model) {
     const int64_t size = layout.ByteCount();
     const auto total = static_cast<int64_t>(bytes.size());
     int64_t last = 0;
@@ -238,7 +256,8 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
         if (at < 0 || at + size > total) {
             break;
         }
-        const Fit fit = GlyphFit(bytes, at, layout, rare);
+        const Fit fit = GlyphFit(bytes, at, layout, model);
+        if (std::getenv("ZFIT")) std::fprintf(stderr, "  fit %lld -> %d\n", (long long)at, (int)fit);
         if (fit == Fit::Ink) {
             last = k;
             misfits = std::max<int64_t>(0, misfits - 1);
@@ -247,7 +266,7 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
             if (++blanks > 8) {
                 break;
             }
-        } else if (++misfits >= 4) {
+        } else if (++misfits >= 6) {
             break;
         }
     }
@@ -259,37 +278,6 @@ struct Candidate {
     int64_t start = 0; // a glyph's first byte, within the chunk
 };
 
-std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
-                                   const Candidate& candidate) {
-    const int64_t size = candidate.layout.ByteCount();
-    if (candidate.start < 0 || candidate.start + size > static_cast<int64_t>(bytes.size())) {
-        return std::nullopt;
-    }
-    const int64_t start = candidate.start;
-    const std::vector<uint8_t> rare = RarePixels(bytes, start, candidate.layout);
-    const int64_t forward = GrowTable(bytes, start, candidate.layout, +1, rare);
-    const int64_t backward = GrowTable(bytes, start, candidate.layout, -1, rare);
-    const int64_t first = start + backward * size;
-    const int64_t count = forward - backward + 1;
-    if (std::getenv("ZDEBUG")) std::fprintf(stderr, "grow %lld %dx%d n=%lld\n", (long long)(base+start), candidate.layout.Width(), candidate.layout.Height(), (long long)count);
-    if (count < 16) {
-        return std::nullopt;
-    }
-    const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
-    const double score = TableScore(metrics, candidate.layout);
-    if (std::getenv("ZDEBUG")) {
-        std::fprintf(stderr, "cand %lld %dx%d%s n=%lld score=%.3f v=%.2f acr=%.2f nb=%.2f seam=%.2f runs=%.2f dist=%.2f inked=%lld\n",
-                     (long long)(base + first), candidate.layout.Width(), candidate.layout.Height(),
-                     candidate.layout.IsSub() ? "S" : "", (long long)count, score, metrics.vertical,
-                     metrics.across, metrics.neighbour, metrics.seam, metrics.runsPerRow,
-                     metrics.distinct, (long long)metrics.inked);
-    }
-    if (score < kReportScore) {
-        return std::nullopt;
-    }
-    return FoundFont{base + first, candidate.layout, count, score};
-}
-
 // A stretch of the chunk where glyph boundaries line up at some period.
 struct Region {
     int64_t begin = 0;
@@ -298,13 +286,44 @@ struct Region {
 
 // Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
 // joined where they overlap.
+// Zero bytes per block of 64, to pass over stretches no glyph table looks like: text, compressed
+// data and noise hold almost no zero bytes, padding nothing else; a table's blank rows and
+// spacing columns make a good share of its bytes zero, never all of them.
+class ZeroShare {
+public:
+    explicit ZeroShare(std::span<const uint8_t> bytes) : counts_(bytes.size() / kBlock + 2, 0) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            counts_[i / kBlock + 1] += bytes[i] == 0 ? 1 : 0;
+        }
+        for (std::size_t b = 1; b < counts_.size(); ++b) {
+            counts_[b] += counts_[b - 1];
+        }
+    }
+    // Whether the blocks around [begin, end) could hold glyphs.
+    [[nodiscard]] bool Plausible(int64_t begin, int64_t end) const {
+        const auto first = static_cast<std::size_t>(begin) / kBlock;
+        const auto last = std::min(counts_.size() - 1, static_cast<std::size_t>(end) / kBlock + 1);
+        const int64_t zeros = counts_[last] - counts_[first];
+        const auto size = static_cast<int64_t>((last - first) * kBlock);
+        return zeros * 100 >= size * 6 && zeros * 100 <= size * 98;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+    std::vector<int64_t> counts_;
+};
+
 std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
     const auto total = static_cast<int64_t>(bytes.size());
+    const ZeroShare zeros(bytes);
     std::vector<Region> windows;
     const std::vector<uint8_t> down = Continuity(bytes, 1);
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
         const int64_t window = static_cast<int64_t>(kPeriods) * rows;
         for (int64_t start = 0; start + window <= total; start += window / 2) {
+            if (!zeros.Plausible(start, start + window)) {
+                continue;
+            }
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
             if (FindBoundary(profile, GlyphLayout::kMinOrdRows).found &&
                 ReadsAsColumns(bytes, start, window)) {
@@ -315,6 +334,9 @@ std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
     const std::vector<uint8_t> downSub = Continuity(bytes, 2);
     const int64_t window = static_cast<int64_t>(kPeriods) * kSubPeriod;
     for (int64_t start = 0; start + window <= total; start += window / 2) {
+        if (!zeros.Plausible(start, start + window)) {
+            continue;
+        }
         const Profile profile = MakeProfile(downSub, static_cast<std::size_t>(start), kSubPeriod);
         // A row is two bytes, so a shorter period than a whole glyph is at least 6 rows.
         if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found) {
@@ -342,15 +364,20 @@ struct Stretch {
     int32_t length = 1; // positions in it
 };
 
-std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin, int64_t end,
+ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin, int64_t end,
                                     int32_t period, std::size_t gap) {
     std::array<int64_t, 64> shared{};
     int64_t total = 0;
-    for (int64_t i = std::max<int64_t>(begin, static_cast<int64_t>(gap)); i < end; ++i) {
+    const int64_t from = std::max<int64_t>(begin, static_cast<int64_t>(gap));
+    auto phase = static_cast<std::size_t>((from - begin) % period);
+    for (int64_t i = from; i < end; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const int c = std::popcount(static_cast<unsigned>(bytes[at] & bytes[at - gap]));
-        shared[static_cast<std::size_t>((i - begin) % period)] += c;
+        shared[phase] += c;
         total += c;
+        if (++phase == static_cast<std::size_t>(period)) {
+            phase = 0;
+        }
     }
     const auto least = static_cast<int32_t>(
         std::min_element(shared.begin(), shared.begin() + period) - shared.begin());
@@ -362,13 +389,16 @@ std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begi
     auto at = [&](int32_t p) {
         return shared[static_cast<std::size_t>(((p % period) + period) % period)];
     };
+    // A few tall glyphs (bars, box drawing) run on across the boundary too, and a row of
+    // accents may stop strokes as well: phases within a little of the least are as good.
+    const int64_t near = minimum + (std::getenv("ZNEAR") ? std::max<int64_t>(2, total / period / 30) : 0);
     int32_t first = least;
     int32_t length = 1;
-    while (length < period && at(first - 1) == minimum) {
+    while (length < period && at(first - 1) <= near) {
         --first;
         ++length;
     }
-    while (length < period && at(first + length) == minimum) {
+    while (length < period && at(first + length) <= near) {
         ++length;
     }
     return Stretch{((first % period) + period) % period, length};
@@ -405,18 +435,85 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         return 0;
     }
     const int32_t rows = layout.Rows();
+    if (const char* rule = std::getenv("ZRULE")) {
+        const int r = std::atoi(rule);
+        if (r == 0) return 0;
+        if (r == 1) return std::min(1, length - 1);
+        if (r == 2) return length / 2;
+        if (r == 3) return (length - 1) / 2;
+        if (r == 4) return std::min(2, length - 1);
+    }
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
     int32_t best = 0;
     int32_t bestError = 1 << 30;
     for (int32_t k = 0; k < length; ++k) {
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
-        const int32_t error = std::abs(9 * rows - 40 * below);
+        const double kk = std::getenv("ZK") ? std::atof(std::getenv("ZK")) : 0.225;
+        const int32_t error = static_cast<int32_t>(std::abs(kk * rows - below) * 1000);
         if (error < bestError) {
             bestError = error;
             best = k;
         }
     }
     return best;
+}
+
+std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
+                                   const Candidate& candidate) {
+    const int64_t size = candidate.layout.ByteCount();
+    if (candidate.start < 0 || candidate.start + size > static_cast<int64_t>(bytes.size())) {
+        return std::nullopt;
+    }
+    int64_t start = candidate.start;
+    const GlyphLayout& layout = candidate.layout;
+    const auto learn = [&](int64_t from) {
+        const GlyphModel guess = LearnModel(bytes, from, layout, nullptr);
+        return LearnModel(bytes, from, layout, &guess);
+    };
+    GlyphModel rare = learn(start);
+    int64_t forward = GrowTable(bytes, start, layout, +1, rare);
+    int64_t backward = GrowTable(bytes, start, layout, -1, rare);
+    if (!layout.IsSub()) {
+        // The boundary again, from the table's own glyphs now that its ends are known.
+        const int64_t begin = start + backward * size;
+        const int64_t end = start + (forward + 1) * size;
+        if (const std::optional<Stretch> stretch =
+                BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
+            const int32_t k = ShareBlankRows(bytes, begin + stretch->first,
+                                             forward - backward, layout, stretch->length);
+            int64_t shift = (stretch->first + k) % layout.Rows();
+            if (std::getenv("ZDEBUG")) std::fprintf(stderr, "refine begin %lld first %d len %d k %d\n", (long long)(base+begin), stretch->first, stretch->length, k);
+            if (shift > layout.Rows() / 2) {
+                shift -= layout.Rows();
+            }
+            if (shift != 0 && start + shift >= 0 &&
+                start + shift + size <= static_cast<int64_t>(bytes.size())) {
+                start += shift;
+                rare = learn(start);
+                forward = GrowTable(bytes, start, layout, +1, rare);
+                backward = GrowTable(bytes, start, layout, -1, rare);
+            }
+        }
+    }
+    const int64_t first = start + backward * size;
+    const int64_t count = forward - backward + 1;
+    if (std::getenv("ZDEBUG")) std::fprintf(stderr, "grow %lld %dx%d n=%lld\n", (long long)(base+start), candidate.layout.Width(), candidate.layout.Height(), (long long)count);
+    if (count < 16) {
+        return std::nullopt;
+    }
+    const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
+    const double score = TableScore(metrics, candidate.layout);
+    if (std::getenv("ZDEBUG")) {
+        std::fprintf(stderr, "cand %lld %dx%d%s n=%lld score=%.3f v=%.2f acr=%.2f nb=%.2f seam=%.2f runs=%.2f dist=%.2f inked=%lld\n",
+                     (long long)(base + first), candidate.layout.Width(), candidate.layout.Height(),
+                     candidate.layout.IsSub() ? "S" : "", (long long)count, score, metrics.vertical,
+                     metrics.across, metrics.neighbour, metrics.seam, metrics.runsPerRow,
+                     metrics.distinct, (long long)metrics.inked);
+    }
+    if (score < kReportScore) {
+        return std::nullopt;
+    }
+    return FoundFont{base + first, candidate.layout, count, score};
 }
 
 struct Reading {
@@ -433,7 +530,8 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     while (start < begin) {
         start += size;
     }
-    const int64_t count = (end - start) / size;
+    // A sample of at most 64 glyphs tells the layouts apart as well as more would.
+    const int64_t count = std::min<int64_t>((end - start) / size, 64);
     if (count < 8) {
         return;
     }
@@ -450,6 +548,9 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
 }
 
 // Of every layout, the reading of the region's bytes that looks most like a font.
+// Below this score a sample's best reading is not worth growing into a table.
+constexpr double kGrowScore = 0.3;
+
 std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Region& sample) {
     const int64_t begin = sample.begin;
     const int64_t end = sample.end;
@@ -492,12 +593,15 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
     }
     if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
         // The stretch covers whole two-byte rows; which byte opens a row the seam decides.
-        const int64_t middle = begin + stretch->first + stretch->length / 2;
-        for (int64_t shift = -2; shift <= 2; ++shift) {
-            Consider(bytes, begin, end, GlyphLayout::Sub(), middle + shift, best);
+        const GlyphLayout sub = GlyphLayout::Sub();
+        for (int32_t parity = 0; parity < 2; ++parity) {
+            const int64_t start = begin + stretch->first + parity;
+            const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
+                                                 (stretch->length + 1) / 2);
+            Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
         }
     }
-    if (!best) {
+    if (!best || best->score < kGrowScore) {
         return std::nullopt;
     }
     return best->candidate;

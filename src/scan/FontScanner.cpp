@@ -19,8 +19,8 @@ namespace {
 
 // Each worker reads a chunk and the bytes after it that a table crossing its end needs to be seen
 // whole enough to be joined with the next chunk's part.
-constexpr int64_t kChunkBytes = int64_t{1} << 20;
-constexpr int64_t kOverlapBytes = int64_t{64} << 10;
+constexpr int64_t kChunkBytes = int64_t{256} << 10;
+constexpr int64_t kOverlapBytes = int64_t{16} << 10;
 
 unsigned WorkerCount(const ScanOptions& options, int64_t chunks) {
     const unsigned wanted =

@@ -1,5 +1,7 @@
 #include "scan/TableMetrics.h"
 
+#include "scan/HotPath.h"
+
 // Std
 #include <algorithm>
 #include <bit>
@@ -108,7 +110,7 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
 
 } // namespace
 
-TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
                           int64_t first, int64_t count) {
     const int32_t rows = layout.Height();
     const int32_t width = layout.Width();
@@ -121,7 +123,7 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
     Ratio neighbour;
     Ratio seam;
     Ratio inside;
-    Ratio wrap;
+    int64_t wrapping = 0;
     Ratio sideways;
     int64_t runs = 0;
     int64_t inkedRows = 0;
@@ -129,6 +131,11 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
+    // Horizontal pairs (bit b with bit b + 1): inside a byte, or across the seam between byte
+    // columns (b = 7, 15, 23).
+    const uint32_t pairMask = width >= 33 ? ~0u : (1u << (width - 1)) - 1;
+    const uint32_t seamMask = 0x00808080u & pairMask;
+    const uint32_t insideMask = pairMask & ~seamMask;
     uint32_t previous[64] = {};
     bool havePrevious = false;
     bool previousInked = false;
@@ -136,8 +143,8 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
         const std::span<const uint8_t> glyph =
             bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
         for (std::size_t i = 0; i < size; ++i) {
-            for (int32_t bit = 0; bit < 8; ++bit) {
-                setAt[i * 8 + static_cast<std::size_t>(bit)] += (glyph[i] >> bit) & 1;
+            for (unsigned b = glyph[i]; b != 0; b &= b - 1) {
+                ++setAt[i * 8 + static_cast<std::size_t>(std::countr_zero(b))];
             }
         }
         uint32_t current[64] = {};
@@ -158,8 +165,8 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
                 same = same && row == previous[y];
             }
             inRow[static_cast<std::size_t>(y)] += std::popcount(row);
-            for (int32_t x = 0; x < width; ++x) {
-                inColumn[static_cast<std::size_t>(x)] += (row >> (width - 1 - x)) & 1;
+            for (uint32_t r = row; r != 0; r &= r - 1) {
+                ++inColumn[static_cast<std::size_t>(width - 1 - std::countr_zero(r))];
             }
             if (row != 0) {
                 ++inkedRows;
@@ -168,13 +175,10 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
             // Horizontal pairs: inside a byte, and across the seam between byte columns.
             const uint32_t pairs = row & (row >> 1);
             const uint32_t either = row | (row >> 1);
-            for (int32_t bit = 0; bit + 1 < width; ++bit) {
-                const uint32_t mask = 1u << bit;
-                const bool atSeam = (bit + 1) % 8 == 0;
-                Ratio& into = atSeam ? seam : inside;
-                into.shared += (pairs & mask) != 0 ? 1 : 0;
-                into.either += (either & mask) != 0 ? 1 : 0;
-            }
+            seam.shared += std::popcount(pairs & seamMask);
+            seam.either += std::popcount(either & seamMask);
+            inside.shared += std::popcount(pairs & insideMask);
+            inside.either += std::popcount(either & insideMask);
         }
         if (havePrevious) {
             across.Add(previous[rows - 1], current[0]);
@@ -185,15 +189,16 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
                 sideways.either += last || first ? 1 : 0;
             }
         }
-        // Sub stores a row's two halves side by side (that seam is counted above); its wrap is
-        // from a row's right half to the next row's left half.
-        const std::size_t wrapStep = layout.IsSub() ? 2 : 1;
-        for (std::size_t i = wrapStep - 1; i + 1 < size; i += wrapStep) {
-            const bool last = (glyph[i] & 1) != 0;
-            const bool first = (glyph[i + 1] & 0x80) != 0;
-            wrap.shared += last && first ? 1 : 0;
-            wrap.either += last || first ? 1 : 0;
+        // Between a byte's last pixel and the next stored byte's first: in Ord the first byte
+        // column's rows, whose first pixel is the glyph's left edge; in Sub from a row's right
+        // half to the next row's left half (a row's own halves meet at the seam counted above).
+        bool wraps = false;
+        const std::size_t step = layout.IsSub() ? 2 : 1;
+        const std::size_t end = layout.IsSub() ? size : static_cast<std::size_t>(rows);
+        for (std::size_t i = step - 1; i + 1 < end; i += step) {
+            wraps = wraps || ((glyph[i] & 1) != 0 && (glyph[i + 1] & 0x80) != 0);
         }
+        wrapping += wraps ? 1 : 0;
         if (inked) {
             ++metrics.inked;
             if (!(havePrevious && previousInked && same)) {
@@ -211,7 +216,9 @@ TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& lay
     if (layout.ByteColumns() > 1) {
         metrics.seam = in <= 0 ? 0 : std::min(1.0, seam.Value() / in);
     }
-    metrics.wrap = in <= 0 ? 1 : std::min(1.0, wrap.Value() / in);
+    metrics.wrap = metrics.inked == 0 ? 1
+                                      : static_cast<double>(wrapping) /
+                                            static_cast<double>(metrics.inked);
     metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
     metrics.structure = Structure(setAt, count);
     metrics.emptiestColumn = Emptiest(inColumn);
@@ -242,16 +249,16 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     // Whether these are glyphs at all:
     // a spacing column nearly blank in every glyph, rows above or below the letters too;
-    const double spacing = clamp((0.3 - m.emptiestColumn) / 0.15);
-    const double margin = clamp((0.5 - m.emptiestRow) / 0.2);
+    const double spacing = clamp((0.4 - m.emptiestColumn) / 0.2);
+    const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
-    const double wrap = clamp((0.75 - m.wrap) / 0.35);
+    const double wrap = clamp((0.6 - m.wrap) / 0.3);
     // strokes run down a glyph, in few runs a row, where scattered bits do not;
-    const double strokes = clamp((m.vertical - 0.15) / 0.1);
+    const double strokes = clamp((m.vertical - 0.12) / 0.1);
     const double simple = clamp((2.6 - m.runsPerRow) / 0.8);
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.
-    const double structure = clamp((m.structure - 0.02) / 0.05);
+    const double structure = clamp((m.structure - 0.02) / 0.04);
     const double differ = clamp((0.65 - m.neighbour) / 0.15);
     const double distinct = clamp((m.distinct - 0.4) / 0.3);
     const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);

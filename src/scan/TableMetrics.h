@@ -16,8 +16,9 @@ struct TableMetrics {
     double across = 0;        // the same between a glyph's last row and the next one's first
     double neighbour = 0;     // pixels shared by the same row of consecutive glyphs
     double seam = 1;          // continuity across byte columns beside continuity inside bytes
-    // Continuity from a stored byte's last pixel to the next stored byte's first, beside
-    // continuity inside bytes: a picture stored row by row runs on there, a glyph does not.
+    // Inked glyphs where a stored byte's last pixel runs on into the next stored byte's first:
+    // in a picture or code stored byte after byte nearly all, in letters hardly any (box-drawing
+    // glyphs do).
     double wrap = 0;
     // How much a pixel's place in the glyph tells of its value, in bits, less what chance
     // gives a table this long: glyphs share margins, stems and baselines; code does not.

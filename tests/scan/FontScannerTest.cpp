@@ -1,0 +1,160 @@
+#include "model/ImageFile.h"
+#include "scan/FontScanner.h"
+#include "scan/RealFonts.h"
+#include "support/TempDir.h"
+
+// Std
+#include <string>
+#include <vector>
+
+// GTest
+#include <gtest/gtest.h>
+
+namespace zemlo::scan {
+namespace {
+
+using test::ConsoleFont;
+using test::FileSlice;
+using test::ReadConsoleFont;
+using test::TableBytes;
+using test::TempDir;
+
+constexpr const char* kBash = "/usr/bin/bash";
+
+std::vector<FoundFont> Scan(const TempDir& dir, const std::vector<uint8_t>& bytes,
+                            unsigned threads = 0) {
+    const ImageReader image(dir.Write("image.bin", bytes));
+    return ScanImage(image, ScanOptions{threads});
+}
+
+// A font table written into real filler: bash's code before it, a shared library's after.
+struct Embedded {
+    std::vector<uint8_t> bytes;
+    int64_t offset = 0;
+};
+
+Embedded InFiller(const std::vector<uint8_t>& table, std::size_t before, std::size_t after) {
+    Embedded image;
+    image.bytes = FileSlice(kBash, 0x20000, before);
+    image.offset = static_cast<int64_t>(image.bytes.size());
+    image.bytes.insert(image.bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> tail =
+        FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x30000, after);
+    image.bytes.insert(image.bytes.end(), tail.begin(), tail.end());
+    return image;
+}
+
+struct FontCase {
+    const char* font;
+    GlyphLayout layout;
+    std::size_t first;
+    std::size_t count;
+    std::size_t before; // odd offsets on purpose
+};
+
+void PrintTo(const FontCase& c, std::ostream* out) {
+    *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
+         << c.before;
+}
+
+class RealFontTest : public ::testing::TestWithParam<FontCase> {};
+
+// The one report for the table: its true layout, a whole number of glyphs from the true start,
+// covering at least half of it.
+TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
+    const FontCase& c = GetParam();
+    const ConsoleFont font = ReadConsoleFont(c.font);
+    const Embedded image =
+        InFiller(TableBytes(font, c.layout, c.first, c.count), c.before, 40000 + c.before);
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u) << "one report per table";
+    const FoundFont& table = found[0];
+    EXPECT_EQ(table.layout, c.layout);
+    const int64_t size = c.layout.ByteCount();
+    EXPECT_EQ((table.offset - image.offset) % size, 0) << "offset " << table.offset
+                                                         << ", true start " << image.offset;
+    const int64_t end = image.offset + static_cast<int64_t>(c.count) * size;
+    const int64_t covered = std::min(end, table.End()) - std::max(image.offset, table.offset);
+    EXPECT_GE(2 * covered, static_cast<int64_t>(c.count) * size);
+    EXPECT_GT(table.score, 0.5);
+    EXPECT_LE(table.score, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleFonts, RealFontTest,
+    ::testing::Values(FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
+                      FontCase{"Lat2-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 32, 96, 20001},
+                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
+                      FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
+                      // A 10 x 18 font in the subtitle cell, two bytes a row.
+                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003}));
+
+// Nothing in real filler of any kind.
+TEST(FontScannerTest, ReportsNothingInFiller) {
+    const std::vector<uint8_t> bash = FileSlice(kBash, 0, 1 << 20);
+    const std::vector<std::vector<uint8_t>> fillers = {
+        bash,
+        std::vector<uint8_t>(300000, 0x00),
+        std::vector<uint8_t>(300000, 0xFF),
+        test::GzipBytes(bash),
+    };
+    const TempDir dir;
+    for (std::size_t i = 0; i < fillers.size(); ++i) {
+        EXPECT_TRUE(Scan(dir, fillers[i]).empty()) << "filler " << i;
+    }
+}
+
+TEST(FontScannerTest, EmptyFileHasNoFont) {
+    const TempDir dir;
+    EXPECT_TRUE(Scan(dir, {}).empty());
+}
+
+// A table longer than a chunk of the scan, crossing chunk boundaries, is still one report; one
+// worker or many find the same.
+TEST(FontScannerTest, TableAcrossChunksIsOneReport) {
+    const ConsoleFont font = ReadConsoleFont("Lat2-Terminus16.psf.gz");
+    std::vector<uint8_t> table;
+    for (int repeat = 0; repeat < 5; ++repeat) { // 5 x 224 glyphs of 16 bytes, 17920 bytes
+        const std::vector<uint8_t> part = TableBytes(font, GlyphLayout::Ord(1, 16), 32, 224);
+        table.insert(table.end(), part.begin(), part.end());
+    }
+    const Embedded image = InFiller(table, (1 << 20) - 8001, 30000);
+    const TempDir dir;
+    const std::vector<FoundFont> many = Scan(dir, image.bytes);
+    const std::vector<FoundFont> one = Scan(dir, image.bytes, 1);
+    ASSERT_EQ(many.size(), 1u);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(many[0].offset, one[0].offset);
+    EXPECT_EQ(many[0].glyphs, one[0].glyphs);
+    EXPECT_EQ((many[0].offset - image.offset) % 16, 0);
+    EXPECT_GE(many[0].glyphs, 5 * 224 / 2);
+}
+
+// Results come sorted by offset; returning false from the progress stops the scan early.
+TEST(FontScannerTest, SortedResultsAndCancel) {
+    const ConsoleFont font = ReadConsoleFont("Lat2-VGA14.psf.gz");
+    const std::vector<uint8_t> table = TableBytes(font, GlyphLayout::Ord(1, 14), 65, 64);
+    Embedded image = InFiller(table, 9001, 3000);
+    const std::vector<uint8_t> more = FileSlice(kBash, 0x40000, 3 << 20);
+    image.bytes.insert(image.bytes.end(), more.begin(), more.end());
+    image.bytes.insert(image.bytes.end(), table.begin(), table.end());
+    const TempDir dir;
+    const ImageReader reader(dir.Write("two.bin", image.bytes));
+    const std::vector<FoundFont> found = ScanImage(reader);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_LT(found[0].offset, found[1].offset);
+
+    int calls = 0;
+    const std::vector<FoundFont> cancelled =
+        ScanImage(reader, ScanOptions{1}, [&calls](int64_t done, int64_t total) {
+            ++calls;
+            EXPECT_LE(done, total);
+            return false;
+        });
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(cancelled.size(), found.size());
+}
+
+} // namespace
+} // namespace zemlo::scan

@@ -1,0 +1,219 @@
+#include "scan/RealFonts.h"
+#include "support/TempDir.h"
+#include "tool/GlyphSheet.h"
+#include "tool/ScanReport.h"
+
+// Std
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// POSIX
+#include <sys/stat.h>
+
+// libpng
+#include <png.h>
+
+// nlohmann-json
+#include <nlohmann/json.hpp>
+
+// GTest
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zemlo::tool {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using test::TempDir;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the real zemlofont-tool with these arguments (already shell-quoted where needed).
+ToolRun Tool(const TempDir& dir, const std::string& arguments) {
+    const std::string out = dir.Path() + "/stdout.txt";
+    const std::string err = dir.Path() + "/stderr.txt";
+    const std::string command =
+        std::string(ZEMLO_TOOL) + " " + arguments + " >" + out + " 2>" + err + " </dev/null";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    return run;
+}
+
+// An 8 x 16 console font at an odd offset in bash's bytes, and where it starts.
+std::string FontImage(const TempDir& dir, int64_t* start = nullptr) {
+    const test::ConsoleFont font = test::ReadConsoleFont("Lat2-Terminus16.psf.gz");
+    std::vector<uint8_t> bytes = test::FileSlice("/usr/bin/bash", 0x20000, 70001);
+    const std::vector<uint8_t> table = test::TableBytes(font, GlyphLayout::Ord(1, 16), 32, 224);
+    if (start != nullptr) {
+        *start = static_cast<int64_t>(bytes.size());
+    }
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> tail = test::FileSlice("/usr/bin/bash", 0x60000, 50000);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return dir.Write("firmware.bin", bytes);
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
+    const TempDir dir;
+    int64_t start = 0;
+    const std::string image = FontImage(dir, &start);
+    const ToolRun run = Tool(dir, "scan --json " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const nlohmann::json& font = lines[0];
+    std::set<std::string> keys;
+    for (const auto& item : font.items()) {
+        keys.insert(item.key());
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"file", "offset", "layout", "width", "height", "glyphs",
+                                           "score"}));
+    EXPECT_EQ(font["file"], image);
+    EXPECT_EQ(font["layout"], "ord");
+    EXPECT_EQ(font["width"], 8);
+    EXPECT_EQ(font["height"], 16);
+    EXPECT_EQ((font["offset"].get<int64_t>() - start) % 16, 0);
+    EXPECT_GE(font["glyphs"].get<int64_t>(), 112);
+    EXPECT_GT(font["score"].get<double>(), 0.5);
+    EXPECT_LE(font["score"].get<double>(), 1.0);
+}
+
+TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
+    const TempDir dir;
+    int64_t start = 0;
+    const std::string image = FontImage(dir, &start);
+    const ToolRun run = Tool(dir, "scan " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = JsonLines(Tool(dir, "scan --json " + image).out);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string address = AddressText(lines[0]["offset"].get<int64_t>());
+    EXPECT_EQ(address.size(), 8u);
+    EXPECT_THAT(run.out, HasSubstr(address + "  ORD 8x16"));
+    EXPECT_THAT(run.out, HasSubstr("zemlofont --at " + address + " --width 8 --height 16 " + image));
+}
+
+// Missing, a directory, a FIFO: each named in a message, a failed exit, the good file still
+// scanned; an empty file simply holds no font.
+TEST(ScanCommandTest, BadFilesAreNamedAndTheOthersStillScanned) {
+    const TempDir dir;
+    const std::string image = FontImage(dir);
+    const std::string missing = dir.Path() + "/missing.bin";
+    const std::string folder = dir.Path() + "/folder";
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string empty = dir.Write("empty.bin", {});
+    const ToolRun run = Tool(dir, "scan --json " + missing + " " + folder + " " + fifo + " " + empty +
+                                  " " + image);
+    EXPECT_EQ(run.status, 1);
+    for (const std::string& bad : {missing, folder, fifo}) {
+        EXPECT_THAT(run.err, HasSubstr(bad));
+    }
+    EXPECT_THAT(run.err, Not(HasSubstr(empty)));
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["file"], image);
+
+    const ToolRun alone = Tool(dir, "scan --json " + empty);
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(alone.err, "");
+}
+
+TEST(ScanCommandTest, SheetIsAPngOfTheRightSize) {
+    const TempDir dir;
+    const std::string image = FontImage(dir);
+    const std::string sheets = dir.Path() + "/sheets";
+    const ToolRun run = Tool(dir, "scan --sheet " + sheets + " --json " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    scan::FoundFont font;
+    font.offset = lines[0]["offset"].get<int64_t>();
+    font.layout = GlyphLayout::Ord(1, 16);
+    font.glyphs = lines[0]["glyphs"].get<int64_t>();
+    const std::string png = sheets + "/" + SheetName(image, font);
+
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&read, png.c_str()), 0) << png << ": " << read.message;
+    // 64 glyphs, 16 a row: 4 rows at 1:1 (2-pixel gaps) above 4 rows at 4x (1-pixel grid), with
+    // 4-pixel margins.
+    EXPECT_EQ(read.width, 2u * 4 + 16 * (4 * 8 + 1) + 1);
+    EXPECT_EQ(read.height, 3u * 4 + (4 * (16 + 2) - 2) + (4 * (4 * 16 + 1) + 1));
+    read.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(read));
+    ASSERT_NE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr), 0);
+    // Black glyphs on white.
+    const auto black = std::count(pixels.begin(), pixels.end(), 0);
+    const auto white = std::count(pixels.begin(), pixels.end(), 255);
+    EXPECT_GT(black, 1000);
+    EXPECT_GT(white, black);
+}
+
+TEST(ScanCommandTest, HelpAndBadUsage) {
+    const TempDir dir;
+    const ToolRun help = Tool(dir, "scan --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--json"));
+    EXPECT_THAT(help.out, HasSubstr("--sheet"));
+    EXPECT_EQ(Tool(dir, "scan").status, 2);
+    EXPECT_EQ(Tool(dir, "scan --bogus x").status, 2);
+}
+
+// Offsets the editor cannot reach are still listed, marked; no command is offered for them.
+TEST(ScanReportTest, OffsetsBeyondTwoGibAreMarked) {
+    scan::FoundFont near;
+    near.offset = 0x60F00;
+    near.layout = GlyphLayout::Ord(1, 16);
+    near.glyphs = 256;
+    near.score = 0.9;
+    scan::FoundFont far = near;
+    far.offset = (int64_t{1} << 31) + 0x100;
+    scan::FoundFont sub = near;
+    sub.offset = 0x1234;
+    sub.layout = GlyphLayout::Sub();
+    std::ostringstream out;
+    PrintTable(out, "image.bin", {sub, near, far});
+    const std::string text = out.str();
+    EXPECT_THAT(text, HasSubstr("00001234  SUB 16x18"));
+    EXPECT_THAT(text, HasSubstr("zemlofont --at 00001234 --subtitle image.bin"));
+    EXPECT_THAT(text, HasSubstr("00060F00  ORD 8x16"));
+    EXPECT_THAT(text, HasSubstr("zemlofont --at 00060F00 --width 8 --height 16 image.bin"));
+    EXPECT_THAT(text, HasSubstr("80000100  ORD 8x16"));
+    EXPECT_THAT(text, HasSubstr("beyond 2 GiB"));
+    EXPECT_THAT(text, Not(HasSubstr("--at 80000100")));
+}
+
+} // namespace
+} // namespace zemlo::tool
