@@ -8,8 +8,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace zemlo::scan {
@@ -124,13 +122,14 @@ Boundary FindBoundary(const Profile& profile, int32_t minimumPeriod) {
 // Whether a stretch reads as column-major glyph data: a stored byte's last pixel and the next
 // byte's first do not run on into each other much more rarely than pixels inside a byte do. A
 // picture or code stored byte after byte runs on there as much.
-ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t length) {
+ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first,
+                                      int64_t length) {
     int64_t wrapShared = 0;
     int64_t wrapEither = 0;
     int64_t insideShared = 0;
     int64_t insideEither = 0;
-    const auto end = static_cast<std::size_t>(std::min<int64_t>(
-        first + length, static_cast<int64_t>(bytes.size()) - 1));
+    const auto end = static_cast<std::size_t>(
+        std::min<int64_t>(first + length, static_cast<int64_t>(bytes.size()) - 1));
     for (auto i = static_cast<std::size_t>(std::max<int64_t>(first, 0)); i < end; ++i) {
         const unsigned a = bytes[i];
         const bool last = (a & 1) != 0;
@@ -172,8 +171,8 @@ struct GlyphModel {
 // Whether the glyph at `at` looks like one of the table's: strokes stop at its top, and its
 // pixels are likelier under the table's model than scattered. A blank glyph (a space) neither
 // fits nor breaks the table.
-ZEMLO_COUNTS_BITS Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at, const GlyphLayout& layout,
-             const GlyphModel& model) {
+ZEMLO_COUNTS_BITS Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at,
+                               const GlyphLayout& layout, const GlyphModel& model) {
     const std::span<const uint8_t> glyph =
         bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(layout.ByteCount()));
     double evidence = model.allClear;
@@ -257,7 +256,6 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
             break;
         }
         const Fit fit = GlyphFit(bytes, at, layout, model);
-        if (std::getenv("ZFIT")) std::fprintf(stderr, "  fit %lld -> %d\n", (long long)at, (int)fit);
         if (fit == Fit::Ink) {
             last = k;
             misfits = std::max<int64_t>(0, misfits - 1);
@@ -389,9 +387,7 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     auto at = [&](int32_t p) {
         return shared[static_cast<std::size_t>(((p % period) + period) % period)];
     };
-    // A few tall glyphs (bars, box drawing) run on across the boundary too, and a row of
-    // accents may stop strokes as well: phases within a little of the least are as good.
-    const int64_t near = minimum + (std::getenv("ZNEAR") ? std::max<int64_t>(2, total / period / 30) : 0);
+    const int64_t near = minimum;
     int32_t first = least;
     int32_t length = 1;
     while (length < period && at(first - 1) <= near) {
@@ -423,8 +419,8 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
             }
         }
     }
-    return static_cast<int32_t>(
-        std::max_element(endsOn.begin(), endsOn.begin() + layout.Rows()) - endsOn.begin());
+    return static_cast<int32_t>(std::max_element(endsOn.begin(), endsOn.begin() + layout.Rows()) -
+                                endsOn.begin());
 }
 
 // Where in a stretch of equally good boundaries (blank rows above and below every glyph leave
@@ -435,21 +431,12 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         return 0;
     }
     const int32_t rows = layout.Rows();
-    if (const char* rule = std::getenv("ZRULE")) {
-        const int r = std::atoi(rule);
-        if (r == 0) return 0;
-        if (r == 1) return std::min(1, length - 1);
-        if (r == 2) return length / 2;
-        if (r == 3) return (length - 1) / 2;
-        if (r == 4) return std::min(2, length - 1);
-    }
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
     int32_t best = 0;
     int32_t bestError = 1 << 30;
     for (int32_t k = 0; k < length; ++k) {
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
-        const double kk = std::getenv("ZK") ? std::atof(std::getenv("ZK")) : 0.225;
-        const int32_t error = static_cast<int32_t>(std::abs(kk * rows - below) * 1000);
+        const int32_t error = std::abs(9 * rows - 40 * below);
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -479,10 +466,9 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         const int64_t end = start + (forward + 1) * size;
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
-            const int32_t k = ShareBlankRows(bytes, begin + stretch->first,
-                                             forward - backward, layout, stretch->length);
+            const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
+                                             layout, stretch->length);
             int64_t shift = (stretch->first + k) % layout.Rows();
-            if (std::getenv("ZDEBUG")) std::fprintf(stderr, "refine begin %lld first %d len %d k %d\n", (long long)(base+begin), stretch->first, stretch->length, k);
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();
             }
@@ -497,19 +483,11 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     }
     const int64_t first = start + backward * size;
     const int64_t count = forward - backward + 1;
-    if (std::getenv("ZDEBUG")) std::fprintf(stderr, "grow %lld %dx%d n=%lld\n", (long long)(base+start), candidate.layout.Width(), candidate.layout.Height(), (long long)count);
     if (count < 16) {
         return std::nullopt;
     }
     const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
     const double score = TableScore(metrics, candidate.layout);
-    if (std::getenv("ZDEBUG")) {
-        std::fprintf(stderr, "cand %lld %dx%d%s n=%lld score=%.3f v=%.2f acr=%.2f nb=%.2f seam=%.2f runs=%.2f dist=%.2f inked=%lld\n",
-                     (long long)(base + first), candidate.layout.Width(), candidate.layout.Height(),
-                     candidate.layout.IsSub() ? "S" : "", (long long)count, score, metrics.vertical,
-                     metrics.across, metrics.neighbour, metrics.seam, metrics.runsPerRow,
-                     metrics.distinct, (long long)metrics.inked);
-    }
     if (score < kReportScore) {
         return std::nullopt;
     }
@@ -538,9 +516,8 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     TableMetrics metrics = MeasureTable(bytes, layout, start, count);
     metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
     const double score = TableScore(metrics, layout);
-    const bool better =
-        !best || score > best->score + 1e-9 ||
-        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
+    const bool better = !best || score > best->score + 1e-9 ||
+                        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
     if (score > 0 && better) {
         // Growth starts from the middle of the sample, away from whatever borders the table.
         best = Reading{Candidate{layout, start + count / 2 * size}, score};
@@ -585,8 +562,8 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
             const GlyphLayout layout = GlyphLayout::Ord(columns, rows);
             for (int32_t open = 0; open < columns; ++open) {
                 const int64_t start = begin + stretch->first + static_cast<int64_t>(open) * rows;
-                const int32_t shift = ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(),
-                                                     layout, stretch->length);
+                const int32_t shift = ShareBlankRows(
+                    bytes, start, (end - start) / layout.ByteCount(), layout, stretch->length);
                 Consider(bytes, begin, end, layout, start + shift, best);
             }
         }
@@ -622,10 +599,6 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 continue;
             }
             const std::optional<Candidate> candidate = BestReading(bytes, sample);
-            if (std::getenv("ZDEBUG")) {
-                if (candidate) std::fprintf(stderr, "sample %lld-%lld best %dx%d%s at %lld\n", (long long)(base+sample.begin), (long long)(base+sample.end), candidate->layout.Width(), candidate->layout.Height(), candidate->layout.IsSub()?"S":"", (long long)(base+candidate->start));
-                else std::fprintf(stderr, "sample %lld-%lld none\n", (long long)(base+sample.begin), (long long)(base+sample.end));
-            }
             if (!candidate) {
                 continue;
             }

@@ -87,7 +87,9 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
         return 1;
     }
     const double mean = static_cast<double>(total) / rows;
-    auto share = [&](int32_t y) { return static_cast<double>(inRow[static_cast<std::size_t>(y)]) / mean; };
+    auto share = [&](int32_t y) {
+        return static_cast<double>(inRow[static_cast<std::size_t>(y)]) / mean;
+    };
     double weakest = 1;
     double highestAbove = 0;
     for (int32_t y = 0; y + 1 < rows; ++y) {
@@ -110,8 +112,9 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
 
 } // namespace
 
-ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
-                          int64_t first, int64_t count) {
+ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
+                                            const GlyphLayout& layout, int64_t first,
+                                            int64_t count) {
     const int32_t rows = layout.Height();
     const int32_t width = layout.Width();
     const auto size = static_cast<std::size_t>(layout.ByteCount());
@@ -216,9 +219,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes, cons
     if (layout.ByteColumns() > 1) {
         metrics.seam = in <= 0 ? 0 : std::min(1.0, seam.Value() / in);
     }
-    metrics.wrap = metrics.inked == 0 ? 1
-                                      : static_cast<double>(wrapping) /
-                                            static_cast<double>(metrics.inked);
+    metrics.wrap =
+        metrics.inked == 0 ? 1 : static_cast<double>(wrapping) / static_cast<double>(metrics.inked);
     metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
     metrics.structure = Structure(setAt, count);
     metrics.emptiestColumn = Emptiest(inColumn);
@@ -252,7 +254,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double spacing = clamp((0.4 - m.emptiestColumn) / 0.2);
     const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
-    const double wrap = clamp((0.6 - m.wrap) / 0.3);
+    const double wrap = clamp((0.9 - m.wrap) / 0.4);
     // strokes run down a glyph, in few runs a row, where scattered bits do not;
     const double strokes = clamp((m.vertical - 0.12) / 0.1);
     const double simple = clamp((2.6 - m.runsPerRow) / 0.8);
@@ -270,9 +272,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double whole = clamp(m.weakestJoin / (0.4 * m.vertical + 0.01));
     // Strokes cross the seams between byte columns, or the last column is the blank right of
     // narrow glyphs; two glyphs side by side do neither.
-    const double columns = layout.ByteColumns() == 1
-                               ? 1.0
-                               : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
+    const double columns =
+        layout.ByteColumns() == 1
+            ? 1.0
+            : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
     // Each cell a glyph of its own: strokes do not run on into the next cell.
     const double alone = clamp(1.0 - m.sideways / 0.4);
     return glyphs * (0.2 + 0.2 * breaks + 0.2 * whole + 0.2 * columns + 0.2 * alone);

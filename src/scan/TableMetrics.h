@@ -11,11 +11,11 @@ namespace zemlo::scan {
 // What a run of glyphs looks like when read under one layout; every ratio is 0..1.
 struct TableMetrics {
     int64_t glyphs = 0;
-    int64_t inked = 0;        // glyphs with at least one set pixel
-    double vertical = 0;      // set pixels shared by a row and the row below, within glyphs
-    double across = 0;        // the same between a glyph's last row and the next one's first
-    double neighbour = 0;     // pixels shared by the same row of consecutive glyphs
-    double seam = 1;          // continuity across byte columns beside continuity inside bytes
+    int64_t inked = 0;    // glyphs with at least one set pixel
+    double vertical = 0;  // set pixels shared by a row and the row below, within glyphs
+    double across = 0;    // the same between a glyph's last row and the next one's first
+    double neighbour = 0; // pixels shared by the same row of consecutive glyphs
+    double seam = 1;      // continuity across byte columns beside continuity inside bytes
     // Inked glyphs where a stored byte's last pixel runs on into the next stored byte's first:
     // in a picture or code stored byte after byte nearly all, in letters hardly any (box-drawing
     // glyphs do).
@@ -36,8 +36,8 @@ struct TableMetrics {
     // Continuity from a glyph's last pixel column into the next glyph's first, beside continuity
     // inside bytes: high when each cell holds one half of a wider glyph.
     double sideways = 0;
-    double runsPerRow = 0;    // runs of set pixels in an inked row
-    double distinct = 0;      // inked glyphs that differ from the glyph before
+    double runsPerRow = 0; // runs of set pixels in an inked row
+    double distinct = 0;   // inked glyphs that differ from the glyph before
 };
 
 // The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.

@@ -16,8 +16,8 @@ namespace zemlo::tool {
 
 namespace {
 
-constexpr int32_t kGap = 2;     // white between glyphs at 1:1
-constexpr int32_t kMargin = 4;  // around the picture and between its two parts
+constexpr int32_t kGap = 2;    // white between glyphs at 1:1
+constexpr int32_t kMargin = 4; // around the picture and between its two parts
 constexpr uint8_t kWhite = 255;
 constexpr uint8_t kGrid = 190;
 
@@ -85,8 +85,8 @@ std::string SheetName(const std::string& image, const scan::FoundFont& font) {
     std::string layout = font.layout.IsSub() ? std::string("sub")
                                              : "ord" + std::to_string(font.layout.Width()) + "x" +
                                                    std::to_string(font.layout.Height());
-    return std::filesystem::path(image).filename().string() + "-" + AddressText(font.offset) +
-           "-" + layout + ".png";
+    return std::filesystem::path(image).filename().string() + "-" + AddressText(font.offset) + "-" +
+           layout + ".png";
 }
 
 void WritePng(const std::string& name, const SheetPicture& picture) {

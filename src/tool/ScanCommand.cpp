@@ -79,10 +79,9 @@ bool ScanOne(const ScanArguments& arguments, const std::string& file) {
         std::vector<scan::FoundFont> fonts;
         {
             ProgressLine line(file);
-            fonts = scan::ScanImage(image, scan::ScanOptions{arguments.threads},
-                                    [&line](int64_t done, int64_t total) {
-                                        return line(done, total);
-                                    });
+            fonts =
+                scan::ScanImage(image, scan::ScanOptions{arguments.threads},
+                                [&line](int64_t done, int64_t total) { return line(done, total); });
         }
         if (arguments.json) {
             PrintJson(std::cout, file, fonts);
@@ -132,9 +131,10 @@ void AddScanCommand(CLI::App& app, int& status) {
     command->add_flag("--json", arguments->json,
                       "print one JSON object a line per font: file, offset, layout (\"ord\" or "
                       "\"sub\"), width, height, glyphs, score");
-    command->add_option("--sheet", arguments->sheets,
-                        "write a PNG per font into DIR, its first 64 glyphs at 1:1 and 4x, to "
-                        "check a find by eye")
+    command
+        ->add_option("--sheet", arguments->sheets,
+                     "write a PNG per font into DIR, its first 64 glyphs at 1:1 and 4x, to "
+                     "check a find by eye")
         ->option_text("DIR");
     command->add_option("--threads", arguments->threads, "worker threads (default: all cores)")
         ->check(CLI::Range(1u, 1024u));

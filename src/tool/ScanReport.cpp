@@ -45,8 +45,8 @@ void PrintTable(std::ostream& out, const std::string& file,
         char score[16];
         std::snprintf(score, sizeof score, "%.2f", Rounded(font.score));
         out << "  " << std::left << std::setw(8) << AddressText(font.offset) << "  "
-            << std::setw(10) << LayoutText(font.layout) << std::right << std::setw(7)
-            << font.glyphs << "  " << std::setw(5) << score << "  ";
+            << std::setw(10) << LayoutText(font.layout) << std::right << std::setw(7) << font.glyphs
+            << "  " << std::setw(5) << score << "  ";
         if (font.offset < kEditorReach) {
             out << EditorCommand(font.offset, font.layout, file) << "\n";
         } else {

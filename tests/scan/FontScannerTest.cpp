@@ -1,5 +1,5 @@
-#include "model/ImageFile.h"
 #include "scan/FontScanner.h"
+#include "model/ImageFile.h"
 #include "scan/RealFonts.h"
 #include "support/TempDir.h"
 
@@ -72,8 +72,8 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     const FoundFont& table = found[0];
     EXPECT_EQ(table.layout, c.layout);
     const int64_t size = c.layout.ByteCount();
-    EXPECT_EQ((table.offset - image.offset) % size, 0) << "offset " << table.offset
-                                                         << ", true start " << image.offset;
+    EXPECT_EQ((table.offset - image.offset) % size, 0)
+        << "offset " << table.offset << ", true start " << image.offset;
     const int64_t end = image.offset + static_cast<int64_t>(c.count) * size;
     const int64_t covered = std::min(end, table.End()) - std::max(image.offset, table.offset);
     EXPECT_GE(2 * covered, static_cast<int64_t>(c.count) * size);

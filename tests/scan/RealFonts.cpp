@@ -32,7 +32,8 @@ std::vector<uint8_t> Gunzip(const std::string& name) {
 
 uint32_t Little32(const std::vector<uint8_t>& data, std::size_t at) {
     return static_cast<uint32_t>(data.at(at)) | static_cast<uint32_t>(data.at(at + 1)) << 8 |
-           static_cast<uint32_t>(data.at(at + 2)) << 16 | static_cast<uint32_t>(data.at(at + 3)) << 24;
+           static_cast<uint32_t>(data.at(at + 2)) << 16 |
+           static_cast<uint32_t>(data.at(at + 3)) << 24;
 }
 
 } // namespace
@@ -64,8 +65,8 @@ ConsoleFont ReadConsoleFont(const std::string& name) {
         const std::size_t base = start + g * charSize;
         for (int32_t y = 0; y < font.height; ++y) {
             for (int32_t x = 0; x < font.width; ++x) {
-                const uint8_t byte =
-                    data.at(base + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8));
+                const uint8_t byte = data.at(base + static_cast<std::size_t>(y) * stride +
+                                             static_cast<std::size_t>(x / 8));
                 glyph.Set(x, y, (byte & BitMask(x % 8)) != 0);
             }
         }

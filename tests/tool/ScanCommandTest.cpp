@@ -27,9 +27,9 @@
 namespace zemlo::tool {
 namespace {
 
+using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using test::TempDir;
 
 struct ToolRun {
     int status = -1;
@@ -119,7 +119,8 @@ TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const std::string address = AddressText(lines[0]["offset"].get<int64_t>());
     EXPECT_EQ(address.size(), 8u);
     EXPECT_THAT(run.out, HasSubstr(address + "  ORD 8x16"));
-    EXPECT_THAT(run.out, HasSubstr("zemlofont --at " + address + " --width 8 --height 16 " + image));
+    EXPECT_THAT(run.out,
+                HasSubstr("zemlofont --at " + address + " --width 8 --height 16 " + image));
 }
 
 // Missing, a directory, a FIFO: each named in a message, a failed exit, the good file still
@@ -133,8 +134,8 @@ TEST(ScanCommandTest, BadFilesAreNamedAndTheOthersStillScanned) {
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string empty = dir.Write("empty.bin", {});
-    const ToolRun run = Tool(dir, "scan --json " + missing + " " + folder + " " + fifo + " " + empty +
-                                  " " + image);
+    const ToolRun run =
+        Tool(dir, "scan --json " + missing + " " + folder + " " + fifo + " " + empty + " " + image);
     EXPECT_EQ(run.status, 1);
     for (const std::string& bad : {missing, folder, fifo}) {
         EXPECT_THAT(run.err, HasSubstr(bad));
