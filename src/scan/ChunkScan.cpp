@@ -362,8 +362,9 @@ struct Stretch {
     int32_t length = 1; // positions in it
 };
 
-ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin, int64_t end,
-                                    int32_t period, std::size_t gap) {
+ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin,
+                                                      int64_t end, int32_t period,
+                                                      std::size_t gap) {
     std::array<int64_t, 64> shared{};
     int64_t total = 0;
     const int64_t from = std::max<int64_t>(begin, static_cast<int64_t>(gap));

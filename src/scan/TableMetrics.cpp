@@ -4,6 +4,7 @@
 
 // Std
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -139,6 +140,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     const uint32_t pairMask = width >= 33 ? ~0u : (1u << (width - 1)) - 1;
     const uint32_t seamMask = 0x00808080u & pairMask;
     const uint32_t insideMask = pairMask & ~seamMask;
+    // The last few glyphs' rows: records of a data structure repeat every one to four cells.
+    constexpr int64_t kLags = 4;
+    std::array<std::array<uint32_t, 64>, kLags> recent{};
+    std::array<Ratio, kLags> repeats{};
     uint32_t previous[64] = {};
     bool havePrevious = false;
     bool previousInked = false;
@@ -183,6 +188,14 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             inside.shared += std::popcount(pairs & insideMask);
             inside.either += std::popcount(either & insideMask);
         }
+        for (int64_t lag = 1; lag <= kLags && lag <= g; ++lag) {
+            const auto& earlier = recent[static_cast<std::size_t>((g - lag) % kLags)];
+            for (int32_t y = 0; y < rows; ++y) {
+                repeats[static_cast<std::size_t>(lag - 1)].Add(
+                    current[y], earlier[static_cast<std::size_t>(y)]);
+            }
+        }
+        std::copy(current, current + rows, recent[static_cast<std::size_t>(g % kLags)].begin());
         if (havePrevious) {
             across.Add(previous[rows - 1], current[0]);
             for (int32_t y = 0; y < rows; ++y) {
@@ -215,6 +228,9 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.vertical = vertical.Value();
     metrics.across = across.Value();
     metrics.neighbour = neighbour.Value();
+    for (const Ratio& repeat : repeats) {
+        metrics.repeat = std::max(metrics.repeat, repeat.Value());
+    }
     const double in = inside.Value();
     if (layout.ByteColumns() > 1) {
         metrics.seam = in <= 0 ? 0 : std::min(1.0, seam.Value() / in);
@@ -261,7 +277,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.
     const double structure = clamp((m.structure - 0.02) / 0.04);
-    const double differ = clamp((0.65 - m.neighbour) / 0.15);
+    const double differ = clamp((0.65 - m.repeat) / 0.15);
     const double distinct = clamp((m.distinct - 0.4) / 0.3);
     const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);
     const double glyphs =

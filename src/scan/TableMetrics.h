@@ -15,6 +15,7 @@ struct TableMetrics {
     double vertical = 0;  // set pixels shared by a row and the row below, within glyphs
     double across = 0;    // the same between a glyph's last row and the next one's first
     double neighbour = 0; // pixels shared by the same row of consecutive glyphs
+    double repeat = 0;    // the same with the glyph 1, 2, 3 or 4 before, the most of them
     double seam = 1;      // continuity across byte columns beside continuity inside bytes
     // Inked glyphs where a stored byte's last pixel runs on into the next stored byte's first:
     // in a picture or code stored byte after byte nearly all, in letters hardly any (box-drawing
