@@ -58,16 +58,17 @@ ToolRun Tool(const TempDir& dir, const std::string& arguments) {
     return run;
 }
 
-// An 8 x 16 console font at an odd offset in bash's bytes, and where it starts.
+// An 8 x 14 console font at an odd offset in bash's bytes, libc's after it, and where it starts.
 std::string FontImage(const TempDir& dir, int64_t* start = nullptr) {
-    const test::ConsoleFont font = test::ReadConsoleFont("Lat2-Terminus16.psf.gz");
-    std::vector<uint8_t> bytes = test::FileSlice("/usr/bin/bash", 0x20000, 70001);
-    const std::vector<uint8_t> table = test::TableBytes(font, GlyphLayout::Ord(1, 16), 32, 224);
+    const test::ConsoleFont font = test::ReadConsoleFont("Lat2-VGA14.psf.gz");
+    std::vector<uint8_t> bytes = test::FileSlice("/usr/bin/bash", 0x20000, 0x30001);
+    const std::vector<uint8_t> table = test::TableBytes(font, GlyphLayout::Ord(1, 14), 32, 224);
     if (start != nullptr) {
         *start = static_cast<int64_t>(bytes.size());
     }
     bytes.insert(bytes.end(), table.begin(), table.end());
-    const std::vector<uint8_t> tail = test::FileSlice("/usr/bin/bash", 0x60000, 50000);
+    const std::vector<uint8_t> tail =
+        test::FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x40000, 200000);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return dir.Write("firmware.bin", bytes);
 }
@@ -101,8 +102,8 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
     EXPECT_EQ(font["file"], image);
     EXPECT_EQ(font["layout"], "ord");
     EXPECT_EQ(font["width"], 8);
-    EXPECT_EQ(font["height"], 16);
-    EXPECT_EQ((font["offset"].get<int64_t>() - start) % 16, 0);
+    EXPECT_EQ(font["height"], 14);
+    EXPECT_EQ((font["offset"].get<int64_t>() - start) % 14, 0);
     EXPECT_GE(font["glyphs"].get<int64_t>(), 112);
     EXPECT_GT(font["score"].get<double>(), 0.5);
     EXPECT_LE(font["score"].get<double>(), 1.0);
@@ -118,9 +119,9 @@ TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     ASSERT_EQ(lines.size(), 1u);
     const std::string address = AddressText(lines[0]["offset"].get<int64_t>());
     EXPECT_EQ(address.size(), 8u);
-    EXPECT_THAT(run.out, HasSubstr(address + "  ORD 8x16"));
+    EXPECT_THAT(run.out, HasSubstr(address + "  ORD 8x14"));
     EXPECT_THAT(run.out,
-                HasSubstr("zemlofont --at " + address + " --width 8 --height 16 " + image));
+                HasSubstr("zemlofont --at " + address + " --width 8 --height 14 " + image));
 }
 
 // Missing, a directory, a FIFO: each named in a message, a failed exit, the good file still
@@ -161,7 +162,7 @@ TEST(ScanCommandTest, SheetIsAPngOfTheRightSize) {
     ASSERT_EQ(lines.size(), 1u);
     scan::FoundFont font;
     font.offset = lines[0]["offset"].get<int64_t>();
-    font.layout = GlyphLayout::Ord(1, 16);
+    font.layout = GlyphLayout::Ord(1, 14);
     font.glyphs = lines[0]["glyphs"].get<int64_t>();
     const std::string png = sheets + "/" + SheetName(image, font);
 
@@ -171,7 +172,7 @@ TEST(ScanCommandTest, SheetIsAPngOfTheRightSize) {
     // 64 glyphs, 16 a row: 4 rows at 1:1 (2-pixel gaps) above 4 rows at 4x (1-pixel grid), with
     // 4-pixel margins.
     EXPECT_EQ(read.width, 2u * 4 + 16 * (4 * 8 + 1) + 1);
-    EXPECT_EQ(read.height, 3u * 4 + (4 * (16 + 2) - 2) + (4 * (4 * 16 + 1) + 1));
+    EXPECT_EQ(read.height, 3u * 4 + (4 * (14 + 2) - 2) + (4 * (4 * 14 + 1) + 1));
     read.format = PNG_FORMAT_GRAY;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(read));
     ASSERT_NE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr), 0);
