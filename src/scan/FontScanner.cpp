@@ -77,6 +77,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool Cancelled() const { return cancelled_.load(); }
+
     std::vector<FoundFont> Result() {
         if (failure_) {
             std::rethrow_exception(failure_);
@@ -113,7 +115,7 @@ std::vector<FoundFont> ScanImage(const ImageReader& image, const ScanOptions& op
     }
     job.Watch(progress);
     threads.clear(); // joins
-    if (progress) {
+    if (progress && !job.Cancelled()) {
         progress(size, size);
     }
     return job.Result();

@@ -27,8 +27,9 @@ struct ScanOptions {
     unsigned threads = 0; // 0 = all cores
 };
 
-// Called now and then with the bytes done and the total. Returning false cancels the scan: it
-// then returns the fonts found so far (complete tables only, sorted), never throws for it.
+// Called now and then (on the calling thread) with the bytes done and the total, and once more
+// with both equal at the end. Returning false cancels the scan: it then returns, sorted, the
+// fonts found in the parts of the image scanned so far, and never throws for it.
 using ScanProgress = std::function<bool(int64_t done, int64_t total)>;
 
 // Every table of 16 glyphs or more in one of the editor's layouts (Ord 8-32 x 6-42, Sub), sorted

@@ -52,8 +52,12 @@ public:
             std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(500)) {
             return true;
         }
-        shown_ = true;
-        std::cerr << "\rscanning " << name_ << ": " << done * 100 / total << " %" << std::flush;
+        const int64_t percent = done * 100 / total;
+        if (percent != shown_percent_) {
+            shown_ = true;
+            shown_percent_ = percent;
+            std::cerr << "\rscanning " << name_ << ": " << percent << " %" << std::flush;
+        }
         return true;
     }
 
@@ -62,6 +66,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     bool terminal_;
     bool shown_ = false;
+    int64_t shown_percent_ = -1;
 };
 
 void WriteSheets(const std::string& folder, const ImageReader& image, const std::string& file,
