@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace zemlo::scan {
@@ -360,6 +361,34 @@ std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
 struct Stretch {
     int32_t first = 0;  // phase of its first position
     int32_t length = 1; // positions in it
+    // Per phase, pixels shared with the row above, and their sum.
+    std::array<int64_t, 64> shared{};
+    int64_t total = 0;
+    // Whether strokes stop as clearly a half, a third, ... of the period further on: the cells
+    // would hold glyphs of that shorter height stacked.
+    [[nodiscard]] bool Stacked(int32_t period, int32_t minimumPeriod) const {
+        const int64_t least = shared[static_cast<std::size_t>(first)];
+        const int64_t slack = total / period / 10;
+        for (int32_t parts = 2; period / parts >= minimumPeriod; ++parts) {
+            if (period % parts != 0) {
+                continue;
+            }
+            const int32_t shorter = period / parts;
+            bool all = true;
+            for (int32_t k = 1; k < parts && all; ++k) {
+                int64_t weakest = std::numeric_limits<int64_t>::max();
+                for (int32_t d = 0; d < length; ++d) {
+                    const auto at = static_cast<std::size_t>((first + d + k * shorter) % period);
+                    weakest = std::min(weakest, shared[at]);
+                }
+                all = weakest <= 2 * least + slack;
+            }
+            if (all) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin,
@@ -398,7 +427,7 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     while (length < period && at(first + length) <= near) {
         ++length;
     }
-    return Stretch{((first % period) + period) % period, length};
+    return Stretch{((first % period) + period) % period, length, shared, total};
 }
 
 // The row most glyphs' ink ends on.
@@ -461,10 +490,13 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     GlyphModel rare = learn(start);
     int64_t forward = GrowTable(bytes, start, layout, +1, rare);
     int64_t backward = GrowTable(bytes, start, layout, -1, rare);
-    if (!layout.IsSub()) {
-        // The boundary again, from the table's own glyphs now that its ends are known.
-        const int64_t begin = start + backward * size;
-        const int64_t end = start + (forward + 1) * size;
+    // The boundary again, from the table's own glyphs now that its ends are known (twice: the
+    // table grown from the better boundary shows it better still).
+    for (int32_t pass = 0; pass < 2 && !layout.IsSub(); ++pass) {
+        // Without the outermost glyphs, which may be bytes bordering the table.
+        const int64_t inner = (forward - backward + 1) >= 24 ? 2 : 0;
+        const int64_t begin = start + (backward + inner) * size;
+        const int64_t end = start + (forward + 1 - inner) * size;
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
             const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
@@ -474,6 +506,42 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                 shift -= layout.Rows();
             }
             if (shift != 0 && start + shift >= 0 &&
+                start + shift + size <= static_cast<int64_t>(bytes.size())) {
+                start += shift;
+                rare = learn(start);
+                forward = GrowTable(bytes, start, layout, +1, rare);
+                backward = GrowTable(bytes, start, layout, -1, rare);
+            }
+        }
+    }
+    if (layout.IsSub() && forward - backward + 1 >= 16) {
+        // Sub's rows are two bytes: the boundary row from the table's own glyphs, and which
+        // byte opens a row from the seam between a row's halves, where strokes cross.
+        const int64_t begin = start + backward * size;
+        const int64_t end = start + (forward + 1) * size;
+        if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
+            int64_t best = 0;
+            double bestSeam = -1;
+            for (int64_t parity = 0; parity < 2; ++parity) {
+                const int64_t from = begin + stretch->first + parity;
+                const int64_t glyphs = (end - from) / size;
+                if (glyphs < 8) {
+                    continue;
+                }
+                const int32_t k =
+                    ShareBlankRows(bytes, from, glyphs, layout, (stretch->length + 1) / 2);
+                const int64_t at = from + 2 * static_cast<int64_t>(k);
+                const TableMetrics m = MeasureTable(bytes, layout, at, (end - at) / size);
+                if (m.seam > bestSeam) {
+                    bestSeam = m.seam;
+                    best = at;
+                }
+            }
+            int64_t shift = ((best - start) % size + size) % size;
+            if (shift > size / 2) {
+                shift -= size;
+            }
+            if (bestSeam >= 0 && shift != 0 && start + shift >= 0 &&
                 start + shift + size <= static_cast<int64_t>(bytes.size())) {
                 start += shift;
                 rare = learn(start);
@@ -556,7 +624,8 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
     };
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
         const std::optional<Stretch>& stretch = stretches[static_cast<std::size_t>(rows)];
-        if (!stretch || stacked(rows, *stretch)) {
+        if (!stretch || stacked(rows, *stretch) ||
+            stretch->Stacked(rows, GlyphLayout::kMinOrdRows)) {
             continue;
         }
         for (int32_t columns = 1; columns <= GlyphLayout::kMaxOrdColumns; ++columns) {
