@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 // POSIX
 #include <fcntl.h>
@@ -139,9 +140,9 @@ RangeWriteResult RangeWriter::Write(int64_t offset, std::span<const uint8_t> byt
     CheckInside(offset, count);
     std::vector<uint8_t> before(bytes.size());
     ReadAt(offset, before);
-    RangeWriteResult result;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
+    // The runs of bytes that differ, as [first, end) index pairs.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < bytes.size();) {
         if (before[i] == bytes[i]) {
             ++i;
             continue;
@@ -150,21 +151,17 @@ RangeWriteResult RangeWriter::Write(int64_t offset, std::span<const uint8_t> byt
         while (end < bytes.size() && before[end] != bytes[end]) {
             ++end;
         }
-        result.changed += static_cast<int64_t>(end - i);
+        runs.emplace_back(i, end);
         i = end;
     }
-    // Second pass writes the runs; a refused write ends it, what landed so far is still flushed.
+    RangeWriteResult result;
+    for (const auto& [first, end] : runs) {
+        result.changed += static_cast<int64_t>(end - first);
+    }
+    // A refused write ends the writing; what landed so far is still flushed.
     bool refused = false;
-    for (i = 0; i < bytes.size() && !refused;) {
-        if (before[i] == bytes[i]) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < bytes.size() && before[end] != bytes[end]) {
-            ++end;
-        }
-        while (i < end) {
+    for (auto [i, end] : runs) {
+        while (i < end && !refused) {
             const ssize_t n = Calls().pwrite(Descriptor(), bytes.data() + i, end - i,
                                              static_cast<off_t>(offset + static_cast<int64_t>(i)));
             if (n < 0 && errno == EINTR) {
@@ -178,6 +175,9 @@ RangeWriteResult RangeWriter::Write(int64_t offset, std::span<const uint8_t> byt
             }
             result.landed += n;
             i += static_cast<std::size_t>(n);
+        }
+        if (refused) {
+            break;
         }
     }
     result.flushed = result.changed == 0 || Calls().fdatasync(Descriptor()) == 0;
