@@ -3,19 +3,39 @@
 
 ZEMLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build, the window and the tests need.
-ZEMLO_PACKAGES=(
+# What the build and the two programs need: the compiler, CMake, Qt for the editor, the
+# libraries of zemlofont-tool, and the window's font.
+ZEMLO_RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick x11-utils fonts-wine
-    clang libclang-rt-14-dev valgrind
-    desktop-file-utils appstream dpkg-dev file python3
-    libcli11-dev libfreetype-dev libpng-dev zlib1g-dev nlohmann-json3-dev
-    xfonts-utils kbd console-setup-linux xfonts-base fonts-dejavu-core pcf2bdf
+    libcli11-dev nlohmann-json3-dev libfreetype-dev libpng-dev zlib1g-dev
+    fonts-wine
 )
 
-# Installs whatever of the given packages is missing (as root, or through sudo).
+# A private X server for the editor when there is no display; xvfb-run also needs xauth, which
+# xvfb only recommends.
+ZEMLO_DISPLAY_PACKAGES=(xvfb xauth)
+
+# Everything scripts/test runs: the run packages, the test frameworks, the real-window and
+# package tools, the sanitizer, fuzzing and memcheck toolchains, and the real fonts and font
+# tools the tests read and compare against.
+ZEMLO_TEST_PACKAGES=(
+    "${ZEMLO_RUN_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool imagemagick x11-utils
+    clang libclang-rt-14-dev valgrind libc6-dbg
+    desktop-file-utils appstream dpkg-dev file python3 jq
+    console-setup-linux xfonts-base fonts-dejavu-core pcf2bdf xfonts-utils kbd
+)
+
+# The calling script's name as the user typed it, for messages.
+zemlo_script_name() {
+    echo "scripts/$(basename "$0")"
+}
+
+# Installs whatever of the given packages is missing: as root directly, otherwise through sudo.
+# Without the right to (no sudo, or not allowed to use it) it says in one line what to ask an
+# administrator for, and fails.
 zemlo_install_packages() {
     local missing=()
     local p
@@ -23,17 +43,38 @@ zemlo_install_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+    # sudo's env_reset drops DEBIAN_FRONTEND, so it goes through env on the far side.
+    local as_root=(env DEBIAN_FRONTEND=noninteractive)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! zemlo_may_sudo; then
+            echo "$(zemlo_script_name): cannot install the packages it needs (no sudo rights);" \
+                "ask an administrator to run: apt-get install --no-install-recommends" \
+                "${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo "${as_root[@]}")
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# True when sudo exists and lets us run commands: at once, or after a password typed at a
+# terminal.
+zemlo_may_sudo() {
+    command -v sudo >/dev/null 2>&1 || return 1
+    sudo -n true 2>/dev/null && return 0
+    [ -t 0 ] && sudo -v 2>/dev/null
+}
+
+# Parallel jobs for builds and test runs: ZEMLO_JOBS, or every core.
+ZEMLO_JOBS=${ZEMLO_JOBS:-$(nproc)}
 
 # Configures and builds into build/<name> with the extra CMake arguments given.
 zemlo_build() {
     local name=$1
     shift
     cmake -S "$ZEMLO_ROOT" -B "$ZEMLO_ROOT/build/$name" "$@" >/dev/null
-    cmake --build "$ZEMLO_ROOT/build/$name" -j"$(nproc)"
+    cmake --build "$ZEMLO_ROOT/build/$name" -j"$ZEMLO_JOBS"
 }

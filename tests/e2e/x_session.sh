@@ -30,6 +30,24 @@ fail() {
     exit 1
 }
 
+# A real-window test without its tools fails, naming them and their packages: it is never
+# skipped quietly.
+require_x_tools() {
+    local missing=() packages=() tool package
+    for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick /usr/bin/convert:imagemagick \
+        /usr/bin/python3:python3; do
+        package=${tool#*:}
+        tool=${tool%%:*}
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            missing+=("$tool")
+            [[ " ${packages[*]} " == *" $package "* ]] || packages+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail "missing ${missing[*]}; install them with: apt-get install ${packages[*]}"
+}
+require_x_tools
+
 # Starts Xvfb with a screen of the given size; it picks a free display and tells us its number.
 start_xvfb() {
     mkfifo "$work/display"

@@ -1,5 +1,5 @@
 // The program icon as Qt reads it: the XPM sources the window uses, and the hicolor PNGs the
-// desktop uses, which make-icons.py derives from them and which are committed beside them.
+// desktop uses, which make-icons.sh derives from them and which are committed beside them.
 
 #include "app/icon/zemlofont-16.xpm"
 #include "app/icon/zemlofont.xpm"
@@ -138,11 +138,11 @@ TEST(ProgramIcon, HicolorPngsShowTheXpmDesign) {
     for (const Derived& derived : kHicolorSizes) {
         SCOPED_TRACE("zemlofont-" + std::to_string(derived.size) + ".png");
         const QImage png = Png(derived.size);
-        ASSERT_FALSE(png.isNull()) << "missing or unreadable; run src/app/icon/make-icons.py";
+        ASSERT_FALSE(png.isNull()) << "missing or unreadable; run src/app/icon/make-icons.sh";
         const std::string difference =
             FirstDifference(Nearest(FromXpm(derived.xpm), derived.size), png);
         EXPECT_TRUE(difference.empty())
-            << difference << "; run src/app/icon/make-icons.py and commit the PNGs";
+            << difference << "; run src/app/icon/make-icons.sh and commit the PNGs";
     }
 }
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Packs the build tree under test into a temporary folder with CPack and checks the .deb: its
 # file list, its control fields (Depends as dpkg-shlibdeps found it) and the desktop files in it.
-#   check-package.sh BUILD_DIR VERSION APP_ID
+#   check-package.sh BUILD_DIR VERSION APP_ID [TOOL]
+# TOOL (zemlofont-tool) is given when the build has the command-line program, which the package
+# must then hold beside the editor.
 set -euo pipefail
 
 build=$1
 version=$2
 id=$3
+tool=${4:-}
+programs=(zemlofont ${tool:+"$tool"})
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -36,7 +40,7 @@ echo "package: $(basename "$deb")"
 dpkg-deb -c "$deb" >"$tmp/contents"
 awk '$1 ~ /^-/ {print $6}' "$tmp/contents" | sort >"$tmp/files"
 {
-    echo "./usr/bin/zemlofont"
+    printf './usr/bin/%s\n' "${programs[@]}"
     echo "./usr/share/applications/$id.desktop"
     echo "./usr/share/metainfo/$id.metainfo.xml"
     echo "./usr/share/doc/zemlofont/copyright"
@@ -48,8 +52,10 @@ if ! diff -u "$tmp/expected" "$tmp/files" >"$tmp/files.diff"; then
     fail "the package's files are not the expected ones (- missing, + unexpected):"
     cat "$tmp/files.diff" >&2
 fi
-grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/zemlofont$' "$tmp/contents" ||
-    fail "usr/bin/zemlofont is not an executable owned by root: $(grep 'usr/bin/zemlofont' "$tmp/contents")"
+for program in "${programs[@]}"; do
+    grep -Eq "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$tmp/contents" ||
+        fail "usr/bin/$program is not an executable owned by root: $(grep "usr/bin/$program\$" "$tmp/contents")"
+done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zemlofont ] || fail "Package is '$(field Package)'"
@@ -70,7 +76,10 @@ done
 # The installed tree, as a desktop sees it.
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
-file -b "$root/usr/bin/zemlofont" | grep -q '^ELF' || fail "usr/bin/zemlofont is not an ELF program"
+for program in "${programs[@]}"; do
+    [ -f "$root/usr/bin/$program" ] || continue
+    file -b "$root/usr/bin/$program" | grep -q '^ELF' || fail "usr/bin/$program is not an ELF program"
+done
 for size in 16 32 48 256; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$png" ] || continue
