@@ -47,8 +47,9 @@ zemlo_install_packages() {
     # sudo's env_reset drops DEBIAN_FRONTEND, so it goes through env on the far side.
     local as_root=(env DEBIAN_FRONTEND=noninteractive)
     if [ "$(id -u)" -ne 0 ]; then
-        if ! zemlo_may_sudo; then
-            echo "$(zemlo_script_name): cannot install the packages it needs (no sudo rights);" \
+        local why
+        if ! why=$(zemlo_sudo_refusal); then
+            echo "$(zemlo_script_name): cannot install the packages it needs ($why);" \
                 "ask an administrator to run: apt-get install --no-install-recommends" \
                 "${missing[*]}" >&2
             exit 1
@@ -60,12 +61,17 @@ zemlo_install_packages() {
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# True when sudo exists and lets us run commands: at once, or after a password typed at a
-# terminal.
-zemlo_may_sudo() {
-    command -v sudo >/dev/null 2>&1 || return 1
+# Succeeds when sudo lets us run commands, at once or after a password typed at a terminal;
+# otherwise fails and says why.
+zemlo_sudo_refusal() {
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "sudo is not installed"
+        return 1
+    fi
     sudo -n true 2>/dev/null && return 0
-    [ -t 0 ] && sudo -v 2>/dev/null
+    [ -t 0 ] && sudo -v 2>/dev/null && return 0
+    echo "sudo does not let $(id -un) run apt-get"
+    return 1
 }
 
 # Parallel jobs for builds and test runs: ZEMLO_JOBS, or every core.
