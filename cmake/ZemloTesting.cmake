@@ -15,8 +15,9 @@
 #   if(have) add_test(...) + set_tests_properties(... PROPERTIES LABELS e2e) endif()
 #
 # Requirements: gtest (GoogleTest), xsession (a real window under Xvfb driven by xdotool and read
-# back with ImageMagick), desktop (desktop-file-validate, appstreamcli and the package tools),
-# fontdata (Debian's console, X11 and TrueType fonts and the format tools).
+# back with ImageMagick), imagemagick (/usr/bin/convert), desktop (desktop-file-validate,
+# appstreamcli and the package tools), fontdata (Debian's console, X11 and TrueType fonts and the
+# format tools).
 
 include(GoogleTest)
 
@@ -191,6 +192,7 @@ zemlo_requirement(xsession "a real window under Xvfb"
     PROGRAM import imagemagick
     PATH /usr/bin/convert imagemagick
     PATH /usr/bin/python3 python3)
+zemlo_requirement(imagemagick ImageMagick PATH /usr/bin/convert imagemagick)
 zemlo_requirement(desktop "the desktop and package checks"
     PROGRAM desktop-file-validate desktop-file-utils
     PROGRAM appstreamcli appstream
