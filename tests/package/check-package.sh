@@ -80,6 +80,11 @@ for program in "${programs[@]}"; do
     [ -f "$root/usr/bin/$program" ] || continue
     file -b "$root/usr/bin/$program" | grep -q '^ELF' || fail "usr/bin/$program is not an ELF program"
 done
+# The command-line companion runs where no Qt is installed.
+if [ -n "$tool" ] && [ -f "$root/usr/bin/$tool" ]; then
+    qt=$(readelf -d "$root/usr/bin/$tool" | grep -o 'Shared library: \[libQt[^]]*' || true)
+    [ -z "$qt" ] || fail "usr/bin/$tool links Qt: ${qt//Shared library: \[/}"
+fi
 for size in 16 32 48 256; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$png" ] || continue
