@@ -94,10 +94,10 @@ function(zemlo_tests_need result tier)
 endfunction()
 
 # zemlo_add_gtest(<target> LABEL <tier> SOURCES ... LIBRARIES ... [NEEDS ...]
-#                 [ENVIRONMENT VAR=value...] [PROPERTIES ...] [TIMEOUT <discovery seconds>])
+#                 [ENVIRONMENT VAR=value...] [PROPERTIES ...] [DISCOVERY_TIMEOUT <seconds>])
 # A GoogleTest program whose tests are discovered into CTest with the tier as their label.
 function(zemlo_add_gtest target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;TIMEOUT"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;DISCOVERY_TIMEOUT"
                           "SOURCES;LIBRARIES;NEEDS;ENVIRONMENT;PROPERTIES")
     if(NOT arg_LABEL OR NOT arg_SOURCES)
         message(FATAL_ERROR "zemlo_add_gtest(${target}): LABEL and SOURCES are required")
@@ -106,8 +106,8 @@ function(zemlo_add_gtest target)
     if(NOT have)
         return()
     endif()
-    if(NOT arg_TIMEOUT)
-        set(arg_TIMEOUT 60)
+    if(NOT arg_DISCOVERY_TIMEOUT)
+        set(arg_DISCOVERY_TIMEOUT 60)
     endif()
     add_executable(${target} ${arg_SOURCES})
     target_link_libraries(${target} PRIVATE ${arg_LIBRARIES})
@@ -118,7 +118,7 @@ function(zemlo_add_gtest target)
             CROSSCOMPILING_EMULATOR "/usr/bin/env;${arg_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${target}
-        DISCOVERY_TIMEOUT ${arg_TIMEOUT}
+        DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT}
         PROPERTIES LABELS ${arg_LABEL} ${arg_PROPERTIES})
 endfunction()
 
@@ -199,9 +199,9 @@ zemlo_requirement(desktop "the desktop and package checks"
     PROGRAM dpkg-shlibdeps dpkg-dev
     PROGRAM file file)
 zemlo_requirement(fontdata "real fonts and their format tools"
-    PATH /usr/share/consolefonts console-setup-linux
-    PATH /usr/share/fonts/X11/misc xfonts-base
-    PATH /usr/share/fonts/truetype/dejavu fonts-dejavu-core
+    PATH /usr/share/consolefonts/Lat15-Fixed16.psf.gz console-setup-linux
+    PATH /usr/share/fonts/X11/misc/6x13.pcf.gz xfonts-base
+    PATH /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf fonts-dejavu-core
     PROGRAM pcf2bdf pcf2bdf
     PROGRAM bdftopcf xfonts-utils
     PROGRAM psfxtable kbd)
