@@ -47,13 +47,7 @@ zemlo_install_packages() {
     # sudo's env_reset drops DEBIAN_FRONTEND, so it goes through env on the far side.
     local as_root=(env DEBIAN_FRONTEND=noninteractive)
     if [ "$(id -u)" -ne 0 ]; then
-        local why
-        if ! why=$(zemlo_sudo_refusal); then
-            echo "$(zemlo_script_name): cannot install the packages it needs ($why);" \
-                "ask an administrator to run: apt-get install --no-install-recommends" \
-                "${missing[*]}" >&2
-            exit 1
-        fi
+        zemlo_sudo_allowed "${missing[@]}"
         as_root=(sudo "${as_root[@]}")
     fi
     echo "Installing: ${missing[*]}" >&2
@@ -61,17 +55,24 @@ zemlo_install_packages() {
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Succeeds when sudo lets us run commands, at once or after a password typed at a terminal;
-# otherwise fails and says why.
-zemlo_sudo_refusal() {
+# Returns when sudo lets us run commands, at once or after a password typed at a terminal;
+# otherwise says why in one line, with the packages to ask an administrator for, and exits.
+zemlo_sudo_allowed() {
+    local why
     if ! command -v sudo >/dev/null 2>&1; then
-        echo "sudo is not installed"
-        return 1
+        why="sudo is not installed"
+    elif sudo -n true 2>/dev/null; then
+        return 0
+    elif [ ! -t 0 ]; then
+        why="sudo wants a password and there is no terminal to type it at"
+    else
+        echo "$(zemlo_script_name) installs with sudo: $*" >&2
+        sudo -v 2>/dev/null && return 0
+        why="sudo does not let $(id -un) run apt-get"
     fi
-    sudo -n true 2>/dev/null && return 0
-    [ -t 0 ] && sudo -v 2>/dev/null && return 0
-    echo "sudo does not let $(id -un) run apt-get"
-    return 1
+    echo "$(zemlo_script_name): cannot install the packages it needs ($why);" \
+        "ask an administrator to run: apt-get install --no-install-recommends $*" >&2
+    exit 1
 }
 
 # Parallel jobs for builds and test runs: ZEMLO_JOBS, or every core.
