@@ -68,7 +68,7 @@ zemlo_sudo_allowed() {
     else
         echo "$(zemlo_script_name) installs with sudo: $*" >&2
         sudo -v 2>/dev/null && return 0
-        why="sudo does not let $(id -un) run apt-get"
+        why="sudo refused $(id -un): a wrong password, or no right to use it"
     fi
     echo "$(zemlo_script_name): cannot install the packages it needs ($why);" \
         "ask an administrator to run: apt-get install --no-install-recommends $*" >&2
