@@ -7,7 +7,7 @@
 #   zemlo_add_gtest(fonts_tests LABEL fonts
 #       SOURCES fonts/PsfTest.cpp ...
 #       LIBRARIES zemlo_fonts zemlo_testsupport GTest::gtest_main
-#       [NEEDS fontdata ...]              requirements below; GoogleTest is always one
+#       [NEEDS fontdata formattools]      requirements below; GoogleTest is always one
 #       [ENVIRONMENT A=1 B=2]             variables for every test in it
 #       [PROPERTIES TIMEOUT 120 ...])     more CTest properties of single values
 # For a test that is no GoogleTest program:
@@ -16,8 +16,8 @@
 #
 # Requirements: gtest (GoogleTest), xsession (a real window under Xvfb driven by xdotool and read
 # back with ImageMagick), imagemagick (/usr/bin/convert), desktop (desktop-file-validate,
-# appstreamcli and the package tools), fontdata (Debian's console, X11 and TrueType fonts and the
-# format tools).
+# appstreamcli and the package tools), fontdata (Debian's console, X11 and TrueType fonts the
+# tests read), formattools (bdftopcf, pcf2bdf, psfxtable, psfgettable, ImageMagick, cc, setpriv).
 
 include(GoogleTest)
 
@@ -198,10 +198,17 @@ zemlo_requirement(desktop "the desktop and package checks"
     PROGRAM appstreamcli appstream
     PROGRAM dpkg-shlibdeps dpkg-dev
     PROGRAM file file)
-zemlo_requirement(fontdata "real fonts and their format tools"
-    PATH /usr/share/consolefonts/Lat15-Fixed16.psf.gz console-setup-linux
+zemlo_requirement(fontdata "Debian's own fonts"
+    PATH /usr/share/consolefonts/Lat2-Terminus16.psf.gz console-setup-linux
     PATH /usr/share/fonts/X11/misc/6x13.pcf.gz xfonts-base
-    PATH /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf fonts-dejavu-core
-    PROGRAM pcf2bdf pcf2bdf
-    PROGRAM bdftopcf xfonts-utils
-    PROGRAM psfxtable kbd)
+    PATH /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core)
+# By full path, as tests/FormatTools.cmake hands them to the tests.
+zemlo_requirement(formattools "the real tools of each font format"
+    PATH /usr/bin/bdftopcf xfonts-utils
+    PATH /usr/bin/pcf2bdf pcf2bdf
+    PATH /usr/bin/psfxtable kbd
+    PATH /usr/bin/psfgettable kbd
+    PATH /usr/bin/convert imagemagick
+    PATH /usr/bin/identify imagemagick
+    PATH /usr/bin/cc gcc
+    PATH /usr/bin/setpriv util-linux)
