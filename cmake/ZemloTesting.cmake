@@ -14,17 +14,18 @@
 #   zemlo_tests_need(have e2e xsession)   sets `have` and records the tier when it is left out
 #   if(have) add_test(...) + set_tests_properties(... PROPERTIES LABELS e2e) endif()
 #
-# Requirements: gtest (GoogleTest), xsession (a real window under Xvfb driven by xdotool and read
-# back with ImageMagick), imagemagick (/usr/bin/convert), desktop (desktop-file-validate,
-# appstreamcli and the package tools), fontdata (Debian's console, X11 and TrueType fonts the
-# tests read), formattools (bdftopcf, pcf2bdf, psfxtable, psfgettable, ImageMagick, cc, setpriv).
+# Requirements: gtest (GoogleTest), gmock (GoogleMock), xsession (a real window under Xvfb driven
+# by xdotool and read back with ImageMagick), imagemagick (/usr/bin/convert), desktop
+# (desktop-file-validate, appstreamcli and the package tools), fontdata (Debian's console, X11 and
+# TrueType fonts the tests read), formattools (bdftopcf, pcf2bdf, psfxtable, psfgettable,
+# ImageMagick, cc, setpriv).
 
 include(GoogleTest)
 
 # zemlo_requirement(<id> <what> [PROGRAM <name> <package>]... [PATH <path> <package>]...
-#                   [PACKAGE <find_package name> <package>]...)
-# Records which of a requirement's programs, files and CMake packages (found before, by
-# find_package) are missing, and the Debian packages that add them.
+#                   [PACKAGE <find_package name> <package>]... [TARGET <target> <package>]...)
+# Records which of a requirement's programs, files, CMake packages and imported targets (found
+# before, by find_package) are missing, and the Debian packages that add them.
 function(zemlo_requirement id what)
     set(missing)
     set(packages)
@@ -39,6 +40,11 @@ function(zemlo_requirement id what)
         list(GET args ${package_at} package)
         if(kind STREQUAL "PACKAGE")
             set(found ${${name}_FOUND})
+        elseif(kind STREQUAL "TARGET")
+            set(found FALSE)
+            if(TARGET ${name})
+                set(found TRUE)
+            endif()
         elseif(kind STREQUAL "PROGRAM")
             string(MAKE_C_IDENTIFIER "ZEMLO_PROGRAM_${name}" variable)
             find_program(${variable} ${name})
@@ -50,7 +56,7 @@ function(zemlo_requirement id what)
             endif()
         endif()
         if(NOT found)
-            if(kind STREQUAL "PACKAGE")
+            if(kind STREQUAL "PACKAGE" OR kind STREQUAL "TARGET")
                 set(name "${what}") # its CMake name says less than the requirement's own
             endif()
             list(APPEND missing ${name})
@@ -186,6 +192,7 @@ endfunction()
 
 find_package(GTest QUIET)
 zemlo_requirement(gtest GoogleTest PACKAGE GTest libgtest-dev)
+zemlo_requirement(gmock GoogleMock TARGET GTest::gmock libgmock-dev)
 zemlo_requirement(xsession "a real window under Xvfb"
     PROGRAM Xvfb xvfb
     PROGRAM xdotool xdotool
