@@ -2,6 +2,7 @@
 
 #include "model/EditorError.h"
 #include "model/GlyphLayout.h"
+#include "model/ImageFile.h"
 #include "model/Wrap.h"
 
 // Std
@@ -69,8 +70,11 @@ bool FontImageFile::IsSameFile(const std::string& name, OpenMode mode) const {
 }
 
 bool FontImageFile::Contains(int32_t offset) const {
-    struct stat info {};
-    return offset >= 0 && ::fstat(fd_, &info) == 0 && offset < info.st_size;
+    return offset >= 0 && offset < Size();
+}
+
+int64_t FontImageFile::Size() const {
+    return SizeOfOpenFile(fd_, calls_);
 }
 
 void FontImageFile::Seek(int32_t offset, int32_t runLength) {
@@ -91,8 +95,9 @@ void FontImageFile::FetchRun(int32_t runLength) {
     runEnd_ = std::max(first, end);
     int64_t got = 0;
     while (first + got < runEnd_) {
-        const ssize_t n = calls_.pread(fd_, run_.data() + got, static_cast<std::size_t>(runEnd_ - first - got),
-                                       static_cast<off_t>(first + got));
+        const ssize_t n =
+            calls_.pread(fd_, run_.data() + got, static_cast<std::size_t>(runEnd_ - first - got),
+                         static_cast<off_t>(first + got));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -122,24 +127,81 @@ std::optional<uint8_t> FontImageFile::ReadByteOutsideRun() {
     return value;
 }
 
-bool FontImageFile::WriteByte(uint8_t value) {
+StoreResult FontImageFile::PutByte(uint8_t value) {
     const int64_t offset = position_;
     position_ = WrapAdd(position_, 1);
     runCount_ = 0;
     runEnd_ = runStart_;
-    if (offset < 0 || IsReadOnly()) {
-        return false;
+    if (offset < 0) {
+        return StoreResult::OutsideFile;
+    }
+    if (IsReadOnly()) {
+        return StoreResult::Failed;
+    }
+    return WriteAt(offset, value);
+}
+
+StoreResult FontImageFile::WriteAt(int64_t offset, uint8_t value) {
+    const FileStamp before = Stamp();
+    // Only a regular file or a block device has an end to check; anything else is written as is.
+    const bool sized = before.size >= 0;
+    if (sized && offset >= before.size) {
+        return StoreResult::OutsideFile;
     }
     ssize_t n = 0;
     do {
         n = calls_.pwrite(fd_, &value, 1, static_cast<off_t>(offset));
     } while (n < 0 && errno == EINTR);
     if (n != 1) {
-        return false;
+        return StoreResult::Failed;
+    }
+    const int64_t after = sized ? Size() : -1;
+    if (after == offset + 1 && before.size > offset + 1) {
+        // Cut between the check and the write, and grown back by the write: take the byte back.
+        int cut = 0;
+        do {
+            cut = ::ftruncate(fd_, static_cast<off_t>(offset));
+        } while (cut != 0 && errno == EINTR);
+        RememberOwnChange(before);
+        return StoreResult::Failed;
+    }
+    RememberOwnChange(before);
+    if (sized && after <= offset) {
+        return StoreResult::OutsideFile; // cut right after the write: the byte is gone with it
     }
     // A file that cannot be flushed (EINVAL: /dev/zero, a terminal) does not keep the byte
     // either, so the edit has not landed.
-    return calls_.fdatasync(fd_) == 0;
+    return calls_.fdatasync(fd_) == 0 ? StoreResult::Stored : StoreResult::Failed;
+}
+
+FileStamp FontImageFile::Stamp() const {
+    struct stat info {};
+    if (calls_.fstat(fd_, &info) != 0) {
+        return {};
+    }
+    constexpr int64_t kNs = 1'000'000'000;
+    // One fstat for a regular file: the size check before a write must be as late as it can be.
+    const int64_t size =
+        S_ISREG(info.st_mode) ? int64_t{info.st_size} : SizeOfOpenFile(fd_, calls_);
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), size,
+            int64_t{info.st_mtim.tv_sec} * kNs + info.st_mtim.tv_nsec,
+            int64_t{info.st_ctim.tv_sec} * kNs + info.st_ctim.tv_nsec};
+}
+
+void FontImageFile::RememberOwnChange(const FileStamp& before) {
+    if (before != known_) {
+        changedByOthers_ = true;
+    }
+    known_ = Stamp();
+}
+
+bool FontImageFile::ChangedByOthers() const {
+    return changedByOthers_ || Stamp() != known_;
+}
+
+void FontImageFile::AcknowledgeChanges() {
+    known_ = Stamp();
+    changedByOthers_ = false;
 }
 
 StoreResult StoreBit(FontImageFile& file, int32_t offset, int32_t bit, bool value) {
@@ -157,7 +219,7 @@ StoreResult StoreBits(FontImageFile& file, int32_t offset, uint8_t mask, uint8_t
     }
     const auto byte = static_cast<uint8_t>((*old & ~mask) | (bits & mask));
     file.Seek(offset);
-    return file.WriteByte(byte) ? StoreResult::Stored : StoreResult::Failed;
+    return file.PutByte(byte);
 }
 
 } // namespace zemlo

@@ -10,9 +10,7 @@
 
 // POSIX
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,9 +51,9 @@ int OpenImage(const std::string& name, int flags) {
 
 } // namespace
 
-int64_t SizeOfOpenFile(int fd) {
+int64_t SizeOfOpenFile(int fd, const FileCalls& calls) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (calls.fstat(fd, &info) != 0) {
         return -1;
     }
     if (S_ISREG(info.st_mode)) {
@@ -63,7 +61,7 @@ int64_t SizeOfOpenFile(int fd) {
     }
     if (S_ISBLK(info.st_mode)) {
         uint64_t bytes = 0;
-        return ::ioctl(fd, BLKGETSIZE64, &bytes) == 0 ? static_cast<int64_t>(bytes) : -1;
+        return calls.deviceSize(fd, &bytes) == 0 ? static_cast<int64_t>(bytes) : -1;
     }
     return -1;
 }

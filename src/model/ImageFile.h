@@ -12,7 +12,7 @@ namespace zemlo {
 
 // The size of an open regular file or block device (whose st_size is 0, so its size comes from
 // BLKGETSIZE64); -1 for anything else or when the system refuses to say.
-[[nodiscard]] int64_t SizeOfOpenFile(int fd);
+[[nodiscard]] int64_t SizeOfOpenFile(int fd, const FileCalls& calls = SystemFileCalls());
 
 // An image file opened by the tools, for reading only (no lock: reading never disturbs the
 // editor). Regular files and block devices only: anything else is refused at once, so a FIFO or
@@ -27,7 +27,7 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     // The size now (another program may change it).
-    [[nodiscard]] int64_t Size() const { return SizeOfOpenFile(fd_); }
+    [[nodiscard]] int64_t Size() const { return SizeOfOpenFile(fd_, calls_); }
     // Fills `out` from `offset`; bytes before 0 or past the end read as 0. Returns how many bytes
     // came from inside the file. Throws ImageError ReadFailed when the system refuses a read.
     std::size_t ReadAt(int64_t offset, std::span<uint8_t> out) const;

@@ -136,6 +136,98 @@ TEST_P(TruncatedFileTest, ReadsNoneAndEditsNothingPastTheNewEnd) {
 
 INSTANTIATE_TEST_SUITE_P(NewSize, TruncatedFileTest, testing::Values(0, 1, 17, 63));
 
+// --- Another program cuts the file while a bit is edited ---------------------------------------
+
+// Where in the edit the other program's cut falls; the seam does it there, so every ordering
+// of the race is tried (bench/adversary/truncation_race measures how often each happens).
+enum class CutMoment { AfterRead, BeforeWrite, AfterWrite };
+
+struct CuttingCalls {
+    static inline CutMoment moment = CutMoment::AfterRead;
+    static inline off_t cutTo = 0;
+    static inline std::string name;
+
+    static void Cut() { EXPECT_EQ(::truncate(name.c_str(), cutTo), 0); }
+    static ssize_t Read(int fd, void* buffer, std::size_t count, off_t offset) {
+        const ssize_t n = ::pread(fd, buffer, count, offset);
+        if (moment == CutMoment::AfterRead) {
+            Cut();
+        }
+        return n;
+    }
+    static ssize_t Write(int fd, const void* buffer, std::size_t count, off_t offset) {
+        if (moment == CutMoment::BeforeWrite) {
+            Cut();
+        }
+        const ssize_t n = ::pwrite(fd, buffer, count, offset);
+        if (moment == CutMoment::AfterWrite) {
+            Cut();
+        }
+        return n;
+    }
+    static constexpr FileCalls kCalls{&Read, &Write, &::fdatasync};
+};
+
+struct CutCase {
+    const char* name;
+    CutMoment moment;
+    off_t cutTo;
+    StoreResult result;
+    off_t sizeAfter; // the file's length once the edit returns
+    bool edited;     // the edited byte is in the file
+    friend void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CutDuringEditTest : public testing::TestWithParam<CutCase> {};
+
+// The edit is at offset 40 of a 64-byte file.
+TEST_P(CutDuringEditTest, NeverLeavesTheEditedByteInAGrownFile) {
+    const CutCase& c = GetParam();
+    TempDir dir;
+    const std::vector<uint8_t> bytes = CountingBytes(64);
+    CuttingCalls::name = dir.Write("font.bin", bytes);
+    CuttingCalls::moment = c.moment;
+    CuttingCalls::cutTo = c.cutTo;
+    FontImageFile file(CuttingCalls::name, CuttingCalls::kCalls);
+
+    EXPECT_EQ(StoreBit(file, 40, 0, true), c.result);
+    const std::vector<uint8_t> after = ReadAll(CuttingCalls::name);
+    ASSERT_EQ(static_cast<off_t>(after.size()), c.sizeAfter);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        // Up to the cut the bytes are the file's; between the cut and the offset only zeros
+        // (the hole the write made before the byte was taken back).
+        const uint8_t expected = static_cast<off_t>(i) < c.cutTo ? bytes[i] : 0;
+        EXPECT_EQ(after[i], i == 40 && c.edited ? (bytes[i] | 0x80) : expected) << "byte " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CutDuringEditTest,
+    testing::Values(
+        // Cut before the size check: nothing is written, as for any byte outside the file.
+        CutCase{"AfterReadBelowTheByte", CutMoment::AfterRead, 10, StoreResult::OutsideFile, 10,
+                false},
+        CutCase{"AfterReadAtTheByte", CutMoment::AfterRead, 40, StoreResult::OutsideFile, 40,
+                false},
+        CutCase{"AfterReadPastTheByte", CutMoment::AfterRead, 50, StoreResult::Stored, 50, true},
+        // Cut between the check and the write: the write grows the file to 41 bytes; the byte
+        // is taken back and the edit reported. The zeros from 10 to 40 stay: Linux cannot tell
+        // where the other program cut.
+        CutCase{"BeforeWriteBelowTheByte", CutMoment::BeforeWrite, 10, StoreResult::Failed, 40,
+                false},
+        CutCase{"BeforeWriteAtTheByte", CutMoment::BeforeWrite, 40, StoreResult::Failed, 40, false},
+        // Cut to just past the byte: indistinguishable from a grown file, so the byte the other
+        // program kept is taken back too.
+        CutCase{"BeforeWriteJustPastTheByte", CutMoment::BeforeWrite, 41, StoreResult::Failed, 40,
+                false},
+        CutCase{"BeforeWritePastTheByte", CutMoment::BeforeWrite, 50, StoreResult::Stored, 50,
+                true},
+        // Cut right after the write: the byte went with the cut.
+        CutCase{"AfterWriteBelowTheByte", CutMoment::AfterWrite, 10, StoreResult::OutsideFile, 10,
+                false},
+        CutCase{"AfterWritePastTheByte", CutMoment::AfterWrite, 50, StoreResult::Stored, 50, true}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
 // --- Another program replaces or deletes the name -------------------------------------------
 
 TEST(ReplacedFileTest, EditsKeepGoingToTheOpenedFile) {

@@ -1,0 +1,76 @@
+// Whether another program changed the open file: what the window's file watcher asks after every
+// notice, so that the editor's own writes never count and another program's always do.
+
+#include "model/FontImageFile.h"
+#include "support/TempDir.h"
+
+// Std
+#include <fstream>
+#include <string>
+
+// POSIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// GoogleTest
+#include <gtest/gtest.h>
+
+namespace zemlo {
+namespace {
+
+using test::CountingBytes;
+using test::TempDir;
+
+// Another program writes a byte through its own descriptor.
+void WriteFromOutside(const std::string& name, off_t offset, uint8_t value) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, &value, 1, offset), 1);
+    ::close(fd);
+}
+
+class OutsideChangeTest : public testing::Test {
+protected:
+    OutsideChangeTest() : name_(dir_.Write("font.bin", CountingBytes(64))), file_(name_) {
+        file_.AcknowledgeChanges();
+    }
+
+    TempDir dir_;
+    std::string name_;
+    FontImageFile file_;
+};
+
+TEST_F(OutsideChangeTest, OwnEditsAndEditsOutsideTheFileDoNotCount) {
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(StoreBit(file_, i, i % 8, i % 2 == 0), StoreResult::Stored);
+        EXPECT_FALSE(file_.ChangedByOthers()) << "after own edit " << i;
+    }
+    EXPECT_EQ(StoreBit(file_, 64, 0, true), StoreResult::OutsideFile);
+    EXPECT_FALSE(file_.ChangedByOthers());
+}
+
+TEST_F(OutsideChangeTest, AnotherProgramsWriteCountsUntilAcknowledged) {
+    WriteFromOutside(name_, 3, 0xAA);
+    EXPECT_TRUE(file_.ChangedByOthers());
+    file_.AcknowledgeChanges();
+    EXPECT_FALSE(file_.ChangedByOthers());
+}
+
+TEST_F(OutsideChangeTest, AnotherProgramsWriteStillCountsAfterAnOwnEdit) {
+    // The other program's change comes first; the editor's edit, right after, must not hide it.
+    WriteFromOutside(name_, 3, 0xAA);
+    ASSERT_EQ(StoreBit(file_, 10, 0, true), StoreResult::Stored);
+    EXPECT_TRUE(file_.ChangedByOthers());
+}
+
+TEST_F(OutsideChangeTest, ResizingAndModeChangesCount) {
+    ASSERT_EQ(::truncate(name_.c_str(), 32), 0);
+    EXPECT_TRUE(file_.ChangedByOthers());
+    file_.AcknowledgeChanges();
+    ASSERT_EQ(::chmod(name_.c_str(), 0444), 0);
+    EXPECT_TRUE(file_.ChangedByOthers());
+}
+
+} // namespace
+} // namespace zemlo
