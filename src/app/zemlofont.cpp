@@ -9,6 +9,7 @@
 #include "controls/Navigation.h"
 #include "model/Address.h"
 #include "model/EditorError.h"
+#include "platform/FileWatcher.h"
 #include "platform/ImageWidget.h"
 #include "platform/PictureWidget.h"
 #include "platform/RadioGroup.h"
@@ -71,6 +72,18 @@ ImageWidget* MakeImage(QWidget* parent, const char* name, const QRect& place) {
     return image;
 }
 
+// Runs an action when the scope ends, also when an error ends it.
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(std::function<void()> action) : action_(std::move(action)) {}
+    ~AtScopeEnd() { action_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    std::function<void()> action_;
+};
+
 std::string TextOf(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
@@ -97,6 +110,7 @@ TForm1::TForm1(EditorState& state, const QString& applicationTitle, Dialogs* dia
     CreateWindowedControls();
     label2Text_ = std::make_unique<LabelText>(*Label2);
     label4Text_ = std::make_unique<LabelText>(*Label4);
+    watcher_ = std::make_unique<FileWatcher>(state_);
     ConnectHandlers();
     NameControlsForScreenReaders(*this);
     FormCreate();
@@ -203,6 +217,11 @@ void TForm1::ConnectHandlers() {
     Edit2->installEventFilter(this);
     connect(Edit1, &QLineEdit::returnPressed, this,
             [this] { UserAction([this] { Button2Click(); }); });
+    connect(watcher_.get(), &FileWatcher::changedByOthers, this,
+            [this] { UserAction([this] { ShowChangedFile(); }); });
+    connect(watcher_.get(), &FileWatcher::nameLost, this, [this](const QString& message) {
+        UserAction([&] { dialogs_.ShowWarning(message.toStdString()); });
+    });
     ConnectKeys();
 }
 
@@ -262,6 +281,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::OpenNamed(const std::string& name) {
+    // Whatever is open afterwards (the old file after a refusal) is the file to watch.
+    const AtScopeEnd follow([this] { watcher_->Follow(); });
     // A refusal throws before anything changed: the open file stays as it is shown.
     OpenFontFile(state_, name);
     setWindowTitle(QString::fromStdString(name) +
@@ -318,6 +339,13 @@ ImageControl& TForm1::EditorImage() {
 
 void TForm1::FormClose() {
     CloseFontFile(state_);
+    watcher_->Follow();
+}
+
+void TForm1::ShowChangedFile() {
+    ShowMemoryView();
+    ShowPreview();
+    ShowEditor();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

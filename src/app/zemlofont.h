@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace zemlo {
 
+class FileWatcher;
 class ImageWidget;
 class PictureWidget;
 class RadioGroup;
@@ -148,6 +149,8 @@ private:
         RunUserAction(dialogs_, handler, [this] { ShowStateAfterError(); });
     }
     void ShowStateAfterError();
+    // Another program changed the open file: all three views show it again.
+    void ShowChangedFile();
     void Redrawn(const char* name) const;
 
     EditorState& state_;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<LabelText> label2Text_;
     std::unique_ptr<LabelText> label4Text_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<FileWatcher> watcher_;
 };
 
 } // namespace zemlo

@@ -183,7 +183,10 @@ FileStamp FontImageFile::Stamp() const {
     // One fstat for a regular file: the size check before a write must be as late as it can be.
     const int64_t size =
         S_ISREG(info.st_mode) ? int64_t{info.st_size} : SizeOfOpenFile(fd_, calls_);
-    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), size,
+    return {static_cast<uint64_t>(info.st_dev),
+            static_cast<uint64_t>(info.st_ino),
+            static_cast<uint64_t>(info.st_nlink),
+            size,
             int64_t{info.st_mtim.tv_sec} * kNs + info.st_mtim.tv_nsec,
             int64_t{info.st_ctim.tv_sec} * kNs + info.st_ctim.tv_nsec};
 }

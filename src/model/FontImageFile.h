@@ -24,6 +24,7 @@ enum class StoreResult {
 struct FileStamp {
     uint64_t device = 0;
     uint64_t inode = 0;
+    uint64_t links = 0; // names the file has; 0 once deleted
     int64_t size = -1;
     int64_t modifiedNs = 0;
     int64_t changedNs = 0;
