@@ -281,8 +281,8 @@ WindowReference::Rect WindowReference::EditorPlace() const {
 
 WindowReference::Bit WindowReference::PixelBit(int32_t x, int32_t y) const {
     // ORD: byte columns side by side, each H bytes top to bottom; SUB: two bytes a row.
-    const int64_t offset =
-        sub_ ? int64_t{symbol_} + 2 * y + x / 8 : int64_t{symbol_} + int64_t{x / 8} * height_ + y;
+    const int64_t offset = sub_ ? int64_t{symbol_} + 2 * int64_t{y} + x / 8
+                                : int64_t{symbol_} + int64_t{x / 8} * height_ + y;
     return {Wrap(offset), x % 8};
 }
 
