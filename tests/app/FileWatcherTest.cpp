@@ -4,6 +4,8 @@
 
 // Std
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 // POSIX
 #include <fcntl.h>
@@ -14,8 +16,16 @@ namespace {
 
 constexpr off_t kStartPage = 0x00060F00;
 
+// Kernels before 6.13 stamp a file's changes with a clock that advances every few
+// milliseconds, so a change is told apart from the one before it only a tick later; other
+// programs' changes in these tests come that much after the file's last change.
+void AfterAClockTick() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 // Another program writes a byte through its own descriptor.
 void WriteFromOutside(const std::string& name, off_t offset, uint8_t value) {
+    AfterAClockTick();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::pwrite(fd, &value, 1, offset), 1);
@@ -54,6 +64,7 @@ TEST_F(FileWatcherTest, CutFileShowsBlankPastItsNewEnd) {
     const off_t cut = kStartPage + 5; // rows 0-4 stay, rows 5-19 leave the file
     ASSERT_EQ(EditorPixel(0 * 8 + 7 * 8 + 3, 1 * 8 + 3), kBlack); // byte 01: lowest bit
     ASSERT_EQ(EditorPixel(7 * 8 + 3, 7 * 8 + 3), kBlack);         // byte 07: lowest bit
+    AfterAClockTick();
     ASSERT_EQ(::truncate(name.c_str(), cut), 0);
     EXPECT_TRUE(WaitFor([&] { return EditorPixel(7 * 8 + 3, 7 * 8 + 3) == kWhite; }));
     EXPECT_EQ(EditorPixel(7 * 8 + 3, 1 * 8 + 3), kBlack);

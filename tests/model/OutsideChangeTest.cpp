@@ -5,8 +5,10 @@
 #include "support/TempDir.h"
 
 // Std
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 // POSIX
 #include <fcntl.h>
@@ -22,8 +24,16 @@ namespace {
 using test::CountingBytes;
 using test::TempDir;
 
+// Kernels before 6.13 stamp a file's changes with a clock that advances every few
+// milliseconds, so a change is told apart from the one before it only a tick later; other
+// programs' changes in these tests come that much after the file's last change.
+void AfterAClockTick() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 // Another program writes a byte through its own descriptor.
 void WriteFromOutside(const std::string& name, off_t offset, uint8_t value) {
+    AfterAClockTick();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::pwrite(fd, &value, 1, offset), 1);
@@ -65,9 +75,11 @@ TEST_F(OutsideChangeTest, AnotherProgramsWriteStillCountsAfterAnOwnEdit) {
 }
 
 TEST_F(OutsideChangeTest, ResizingAndModeChangesCount) {
+    AfterAClockTick();
     ASSERT_EQ(::truncate(name_.c_str(), 32), 0);
     EXPECT_TRUE(file_.ChangedByOthers());
     file_.AcknowledgeChanges();
+    AfterAClockTick();
     ASSERT_EQ(::chmod(name_.c_str(), 0444), 0);
     EXPECT_TRUE(file_.ChangedByOthers());
 }
