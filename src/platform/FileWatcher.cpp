@@ -1,5 +1,8 @@
 #include "platform/FileWatcher.h"
 
+// Qt
+#include <QTimer>
+
 // POSIX
 #include <sys/stat.h>
 
@@ -46,6 +49,9 @@ void FileWatcher::Follow() {
     if (followed_ != nullptr) {
         followed_->AcknowledgeChanges();
         watcher_.addPath(QString::fromStdString(followed_->Name()));
+        // A change between the open and the watch sends no notice: look once, after the action
+        // that opened the file has ended.
+        QTimer::singleShot(0, this, [this] { OnNotice(); });
     }
 }
 

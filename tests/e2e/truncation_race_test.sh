@@ -57,6 +57,7 @@ start_editor
 open_through_dialog "$image"
 "$cutter" "$image" "$full" 300 7 &
 cutter_pid=$!
+helper_pids+=("$cutter_pid")
 boxes=0
 for i in $(seq 1 40); do
     row=$((i % 20))
@@ -69,6 +70,7 @@ for i in $(seq 1 40); do
 done
 kill "$cutter_pid"
 wait "$cutter_pid" 2>/dev/null || true
+helper_pids=()
 window_named "Warning" && fail "a warning box came up: the name was never replaced"
 # The cutter's last length stands; the editor, idle now, has not grown it since.
 before=$(size_of)
