@@ -53,8 +53,8 @@ close_editor
 
 # 2. The cutting program against a user's clicks.
 head -c "$full" /dev/zero >"$image"
-start_editor
-open_through_dialog "$image"
+# Opened from the command line: the file dialog would start from the first run's history.
+start_editor_with_title "$image" "$image"
 "$cutter" "$image" "$full" 300 7 &
 cutter_pid=$!
 helper_pids+=("$cutter_pid")
