@@ -47,6 +47,13 @@ open_file() {
     done
     fail "the editor holds no deleted file open"
 }
+holds_open() {
+    local fd
+    for fd in /proc/"$app_pid"/fd/*; do
+        [ "$(readlink "$fd")" = "$1" ] && return 0
+    done
+    return 1
+}
 no_warning_for_a_while() {
     sleep 1
     ! window_named "Warning" || fail "a second warning box: $1"
@@ -96,6 +103,8 @@ click "$cell_x" "$(row_y 1)" # clears the bit set above
 # Open the file that now has the name, then delete it: one warning; editing goes on.
 head -c $((0x60F00 + 8192)) /dev/zero >"$image"
 open_through_dialog "$image"
+# The caption named this file before already: wait until the editor holds the new file.
+wait_for "the editor to open the file at the name" holds_open "$image"
 rm "$image"
 dismiss_warning "deleted"
 click "$cell_x" "$(row_y 4)"
