@@ -1,8 +1,5 @@
 #include "platform/FileWatcher.h"
 
-// Qt
-#include <QTimer>
-
 // POSIX
 #include <sys/stat.h>
 
@@ -34,6 +31,8 @@ std::optional<std::string> LostNameMessage(const FontImageFile& file) {
 FileWatcher::FileWatcher(const EditorState& state, QObject* parent)
     : QObject(parent), state_(state) {
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { OnNotice(); });
+    lookAgain_.setSingleShot(true);
+    connect(&lookAgain_, &QTimer::timeout, this, [this] { OnNotice(); });
 }
 
 void FileWatcher::Follow() {
@@ -51,7 +50,7 @@ void FileWatcher::Follow() {
         watcher_.addPath(QString::fromStdString(followed_->Name()));
         // A change between the open and the watch sends no notice: look once, after the action
         // that opened the file has ended.
-        QTimer::singleShot(0, this, [this] { OnNotice(); });
+        lookAgain_.start(0);
     }
 }
 

@@ -9,6 +9,7 @@
 // Qt
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 namespace zemlo {
 
@@ -38,6 +39,7 @@ private:
 
     const EditorState& state_;
     QFileSystemWatcher watcher_;
+    QTimer lookAgain_; // one look right after a file is watched
     FontImageFile* followed_ = nullptr;
     bool warned_ = false;
 };
