@@ -2,6 +2,7 @@
 
 #include "model/ImageFile.h"
 #include "scan/ChunkScan.h"
+#include "scan/EdgePhase.h"
 #include "scan/TableMerge.h"
 
 // Std
@@ -118,7 +119,11 @@ std::vector<FoundFont> ScanImage(const ImageReader& image, const ScanOptions& op
     if (progress && !job.Cancelled()) {
         progress(size, size);
     }
-    return job.Result();
+    std::vector<FoundFont> found = job.Result();
+    for (FoundFont& font : found) {
+        SettleGlyphBoundary(image, font);
+    }
+    return found;
 }
 
 } // namespace zemlo::scan
