@@ -4,82 +4,106 @@
 
 // Std
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace zemlo::scan {
 
 namespace {
 
-// Fewer glyphs than this give no reliable picture of which bytes are always blank.
+// Fewer glyphs than this give no reliable picture of which bytes are mostly blank.
 constexpr int64_t kFewestGlyphs = 8;
+// How far the boundary may slide, in rows: blank rows at a glyph's top and bottom are rarely
+// more than three together.
+constexpr int32_t kWidestShift = 3;
+// The filler just beside the table, from which its share of zero bytes is learnt: the bytes
+// right next to it, which the edge bytes are most like (padding often ends at a table).
+constexpr int64_t kFillerSample = 8;
+// Places blank in at least this share of the glyphs; only their bytes tell the edges, as an
+// inked byte looks much like filler.
+constexpr double kMostlyBlank = 0.9;
+// The evidence by which a slid boundary must beat a nearer one: a filler byte may be blank.
+constexpr double kClearly = 2.0;
 
-// The cell positions (0..P-1, under the reported boundary) whose byte is 0 in every glyph of the
-// table but its first and last, which may be cut.
-std::vector<int32_t> AlwaysBlank(const std::vector<uint8_t>& bytes, int64_t first, int64_t glyphs,
-                                 int32_t cell) {
-    std::vector<int32_t> blank;
-    for (int32_t p = 0; p < cell; ++p) {
-        bool zero = true;
-        for (int64_t g = 1; g + 1 < glyphs && zero; ++g) {
-            zero = bytes[static_cast<std::size_t>(first + g * cell + p)] == 0;
-        }
-        if (zero) {
-            blank.push_back(p);
+double Clamp(double p) {
+    return std::clamp(p, 0.02, 0.98);
+}
+
+// Per place in the cell (under the reported boundary), the share of the table's glyphs whose
+// byte there is 0, the first and last glyphs (which may be cut) left out. A share, not "in every
+// glyph": one accented capital inks a row every other glyph leaves blank.
+std::vector<double> ZeroShares(const std::vector<uint8_t>& bytes, int64_t first, int64_t glyphs,
+                               int32_t cell) {
+    std::vector<double> share(static_cast<std::size_t>(cell), 0);
+    for (int64_t g = 1; g + 1 < glyphs; ++g) {
+        for (int32_t p = 0; p < cell; ++p) {
+            share[static_cast<std::size_t>(p)] +=
+                bytes[static_cast<std::size_t>(first + g * cell + p)] == 0 ? 1 : 0;
         }
     }
-    return blank;
+    for (double& s : share) {
+        s = Clamp(s / static_cast<double>(glyphs - 2));
+    }
+    return share;
+}
+
+double ZeroShare(const std::vector<uint8_t>& bytes, int64_t begin, int64_t end) {
+    const auto zeros = std::count(bytes.begin() + begin, bytes.begin() + end, uint8_t{0});
+    return Clamp(static_cast<double>(zeros) / static_cast<double>(end - begin));
 }
 
 } // namespace
 
 void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     const int32_t cell = font.layout.ByteCount();
-    const int32_t rows = font.layout.Rows();
-    if (font.glyphs < kFewestGlyphs) {
+    const int32_t widest = std::min(kWidestShift, font.layout.Rows() - 1);
+    if (font.glyphs < kFewestGlyphs || widest <= 0) {
         return;
     }
-    // The table and a margin of a few cells on each side, enough for every shift tried.
-    const int64_t margin = 3 * int64_t{cell};
-    const int64_t start = font.offset - margin;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(font.glyphs * cell + 2 * margin));
-    image.ReadAt(start, bytes);
-    const std::vector<int32_t> blank = AlwaysBlank(bytes, margin, font.glyphs, cell);
-    if (blank.empty() || static_cast<int32_t>(blank.size()) == cell) {
-        return; // every row carries ink somewhere: the boundary is not free to slide
-    }
-    // A cell starting `shift` bytes off the reported boundary holds the always-blank bytes at
-    // other places of its own.
-    const auto glyphLike = [&](int64_t at, int32_t shift) {
-        if (at < 0 || at + cell > static_cast<int64_t>(bytes.size())) {
-            return false;
+    // The table and the filler sample on each side (before offset 0 it reads as zeros).
+    const int64_t margin = kFillerSample;
+    const int64_t length = font.glyphs * cell;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(length + 2 * margin));
+    image.ReadAt(font.offset - margin, bytes);
+    const int64_t start = margin;
+    const int64_t end = margin + length;
+    const std::vector<double> share = ZeroShares(bytes, start, font.glyphs, cell);
+    const double before = ZeroShare(bytes, 0, start);
+    const double after = ZeroShare(bytes, end, end + margin);
+    // The evidence that byte i belongs to the table, in its place under the reported boundary,
+    // rather than to the filler beside it.
+    const auto evidence = [&](int64_t i, double filler) {
+        const double zero = share[static_cast<std::size_t>(((i - start) % cell + cell) % cell)];
+        if (zero < kMostlyBlank) {
+            return 0.0;
         }
-        return std::all_of(blank.begin(), blank.end(), [&](int32_t p) {
-            const int32_t inCell = ((p - shift) % cell + cell) % cell;
-            return bytes[static_cast<std::size_t>(at + inCell)] == 0;
-        });
+        return bytes[static_cast<std::size_t>(i)] == 0 ? std::log(zero / filler)
+                                                       : std::log((1 - zero) / (1 - filler));
     };
-    // For a shift of the boundary, the longest run of glyph-like cells through the middle, among
-    // the same cells for every shift: the table's and two more on each side.
-    const int64_t middle = font.glyphs / 2;
-    const auto run = [&](int32_t shift) {
-        const auto at = [&](int64_t j) { return margin + j * cell + shift; };
-        int64_t count = 0;
-        for (int64_t j = middle; j >= -2 && glyphLike(at(j), shift); --j) {
-            ++count;
+    const auto sum = [&](int64_t from, int64_t to, double filler) {
+        double total = 0;
+        for (int64_t i = from; i < to; ++i) {
+            total += evidence(i, filler);
         }
-        for (int64_t j = middle + 1; j <= font.glyphs + 1 && glyphLike(at(j), shift); ++j) {
-            ++count;
+        return total;
+    };
+    // Sliding the boundary by `shift` bytes takes bytes in at one edge and gives as many up at
+    // the other.
+    const auto gain = [&](int32_t shift) {
+        if (shift < 0) {
+            return sum(start + shift, start, before) - sum(end + shift, end, after);
         }
-        return count;
+        return sum(end, end + shift, after) - sum(start, start + shift, before);
     };
     int32_t best = 0;
-    int64_t bestRun = run(0);
-    for (int32_t step = 1; step < rows; ++step) {
+    double bestGain = 0;
+    for (int32_t step = 1; step <= widest; ++step) {
         for (const int32_t shift : {-step, step}) {
-            const int64_t length = run(shift);
-            if (length > bestRun) {
+            const double g = gain(shift);
+            if (g > bestGain + kClearly) {
                 best = shift;
-                bestRun = length;
+                bestGain = g;
             }
         }
     }

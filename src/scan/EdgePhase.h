@@ -8,12 +8,13 @@ class ImageReader;
 
 namespace zemlo::scan {
 
-// Inside a table, rows that are blank in every glyph leave the glyph boundary free to slide
-// through them: nothing inside says where one glyph ends and the next begins. The table's edges
-// do: with the true boundary, every cell of the table is a glyph and the bytes beside it are
-// something else, while a boundary slid by a row makes the first or last cell take in a byte of
-// what lies outside. Moves `font` to the boundary under which the most cells in a row look like
-// glyphs (their always-blank bytes blank); keeps it where it is when that does not decide.
+// Inside a table, rows that are blank in (nearly) every glyph leave the glyph boundary free to
+// slide through them: nothing inside says where one glyph ends and the next begins. The table's
+// edges do: sliding the boundary by a row takes a byte in at one end of the table and gives one
+// up at the other, and where those bytes sit at places the glyphs leave blank, a set byte there
+// is filler and a blank one, beside filler that is seldom blank, is the table's. Moves `font`
+// by the shift of at most three rows that its edge bytes clearly favour; keeps it where it is
+// when they do not (blank padding on both sides tells nothing).
 void SettleGlyphBoundary(const ImageReader& image, FoundFont& font);
 
 } // namespace zemlo::scan
