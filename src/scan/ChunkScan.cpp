@@ -400,7 +400,10 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     auto phase = static_cast<std::size_t>((from - begin) % period);
     for (int64_t i = from; i < end; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const int c = std::popcount(static_cast<unsigned>(bytes[at] & bytes[at - gap]));
+        // Two solid bytes in a row (0xFF padding, a full block) carry on at every phase alike
+        // and would only hide where strokes stop.
+        const unsigned pair = bytes[at] & bytes[at - gap];
+        const int c = pair == 0xFF ? 0 : std::popcount(pair);
         shared[phase] += c;
         total += c;
         if (++phase == static_cast<std::size_t>(period)) {
