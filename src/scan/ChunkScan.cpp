@@ -571,6 +571,20 @@ struct Reading {
     double score = 0;
 };
 
+void ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
+                int64_t count, std::optional<Reading>& best) {
+    const int64_t size = layout.ByteCount();
+    TableMetrics metrics = MeasureTable(bytes, layout, start, count);
+    metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
+    const double score = TableScore(metrics, layout);
+    const bool better = !best || score > best->score + 1e-9 ||
+                        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
+    if (score > 0 && better) {
+        // Growth starts from the middle of the sample, away from whatever borders the table.
+        best = Reading{Candidate{layout, start + count / 2 * size}, score};
+    }
+}
+
 void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const GlyphLayout& layout,
               int64_t start, std::optional<Reading>& best) {
     const int64_t size = layout.ByteCount();
@@ -580,19 +594,17 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     while (start < begin) {
         start += size;
     }
-    // A sample of at most 64 glyphs tells the layouts apart as well as more would.
-    const int64_t count = std::min<int64_t>((end - start) / size, 64);
+    // A sample of at most 64 glyphs tells the layouts apart as well as more would: from the
+    // stretch's start, and from its middle too where it holds more, as the bytes bordering a
+    // table at either end may spoil one of them.
+    const int64_t fits = (end - start) / size;
+    const int64_t count = std::min<int64_t>(fits, 64);
     if (count < 8) {
         return;
     }
-    TableMetrics metrics = MeasureTable(bytes, layout, start, count);
-    metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
-    const double score = TableScore(metrics, layout);
-    const bool better = !best || score > best->score + 1e-9 ||
-                        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
-    if (score > 0 && better) {
-        // Growth starts from the middle of the sample, away from whatever borders the table.
-        best = Reading{Candidate{layout, start + count / 2 * size}, score};
+    ConsiderAt(bytes, layout, start, count, best);
+    if (fits > count) {
+        ConsiderAt(bytes, layout, start + (fits - count) / 2 * size, count, best);
     }
 }
 
