@@ -413,8 +413,9 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     const auto least = static_cast<int32_t>(
         std::min_element(shared.begin(), shared.begin() + period) - shared.begin());
     const int64_t minimum = shared[static_cast<std::size_t>(least)];
-    // Clearly: the weakest phase has under a fifth of the average's strokes.
-    if (total == 0 || minimum * period * 5 > total) {
+    // Clearly: the weakest phase has under a quarter of the average's strokes. Not much less:
+    // the bytes bordering a table, read with it, add strokes at every phase alike.
+    if (total == 0 || minimum * period * 4 > total) {
         return std::nullopt;
     }
     auto at = [&](int32_t p) {
