@@ -294,7 +294,9 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
             : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
     // Each cell a glyph of its own: strokes do not run on into the next cell.
     const double alone = clamp(1.0 - m.sideways / 0.4);
-    return glyphs * (0.2 + 0.2 * breaks + 0.2 * whole + 0.2 * columns + 0.2 * alone);
+    // Stacked glyphs halve the score rather than take a fifth off it: a reading of two or three
+    // glyphs a cell otherwise outscores the true one, whose table ends sooner.
+    return glyphs * (0.25 + 0.25 * breaks + 0.25 * columns + 0.25 * alone) * (0.5 + 0.5 * whole);
 }
 
 } // namespace zemlo::scan
