@@ -23,8 +23,10 @@ constexpr int64_t kFillerSample = 8;
 // Places blank in at least this share of the glyphs; only their bytes tell the edges, as an
 // inked byte looks much like filler.
 constexpr double kMostlyBlank = 0.9;
-// The evidence by which a slid boundary must beat a nearer one: a filler byte may be blank.
-constexpr double kClearly = 2.0;
+// The evidence by which a slid boundary must beat a nearer one: more than one blank byte can
+// give beside filler that is blank one byte in eight (log(0.98 / 0.125) = 2.06), as a filler
+// byte may be blank by chance.
+constexpr double kClearly = 2.5;
 
 double Clamp(double p) {
     return std::clamp(p, 0.02, 0.98);
