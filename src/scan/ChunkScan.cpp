@@ -572,8 +572,8 @@ struct Reading {
     double score = 0;
 };
 
-void ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
-                int64_t count, std::optional<Reading>& best) {
+double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
+                  int64_t count, std::optional<Reading>& best) {
     const int64_t size = layout.ByteCount();
     TableMetrics metrics = MeasureTable(bytes, layout, start, count);
     metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
@@ -584,6 +584,7 @@ void ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64
         // Growth starts from the middle of the sample, away from whatever borders the table.
         best = Reading{Candidate{layout, start + count / 2 * size}, score};
     }
+    return score;
 }
 
 void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const GlyphLayout& layout,
@@ -603,8 +604,9 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     if (count < 8) {
         return;
     }
-    ConsiderAt(bytes, layout, start, count, best);
-    if (fits > count) {
+    // The second sample only where the first looks like glyphs at all, which spares the time of
+    // reading filler twice.
+    if (ConsiderAt(bytes, layout, start, count, best) > 0 && fits > count) {
         ConsiderAt(bytes, layout, start + (fits - count) / 2 * size, count, best);
     }
 }
