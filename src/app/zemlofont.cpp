@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -111,6 +112,7 @@ TForm1::TForm1(EditorState& state, const QString& applicationTitle, Dialogs* dia
     label2Text_ = std::make_unique<LabelText>(*Label2);
     label4Text_ = std::make_unique<LabelText>(*Label4);
     watcher_ = std::make_unique<FileWatcher>(state_);
+    CreatePopupMenu1();
     ConnectHandlers();
     NameControlsForScreenReaders(*this);
     FormCreate();
@@ -173,6 +175,26 @@ void TForm1::CreateWindowedControls() {
              Button8, Button9, Button10, Edit2, CheckBox1}) {
         control->setEnabled(false);
     }
+}
+
+void TForm1::CreatePopupMenu1() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // The keys are named after a tab, in the menu's shortcut column; the window's own shortcuts
+    // handle them (shortcuts on these actions too would make the keys ambiguous).
+    const auto addItem = [this](const QString& text, void (TForm1::*handler)()) {
+        QAction* item = PopupMenu1->addAction(text);
+        // Queued: the handler's dialogs open once the menu has closed.
+        connect(
+            item, &QAction::triggered, this,
+            [this, handler] { UserAction([this, handler] { (this->*handler)(); }); },
+            Qt::QueuedConnection);
+    };
+    addItem(QStringLiteral("Next font\tF3"), &TForm1::NextFontKey);
+    addItem(QStringLiteral("Previous font\tShift+F3"), &TForm1::PreviousFontKey);
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
 }
 
 void TForm1::ConnectHandlers() {
@@ -248,6 +270,9 @@ void TForm1::ConnectKeys() {
            &TForm1::RedoKey, true);
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::CopyKey, true);
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_V)}, &TForm1::PasteKey, true);
+    // F3 means nothing to a text field: it jumps from wherever the focus is.
+    onKeys({QKeySequence(Qt::Key_F3)}, &TForm1::NextFontKey, false);
+    onKeys({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TForm1::PreviousFontKey, false);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -285,6 +310,7 @@ void TForm1::OpenNamed(const std::string& name) {
     const AtScopeEnd follow([this] { watcher_->Follow(); });
     // A refusal throws before anything changed: the open file stays as it is shown.
     OpenFontFile(state_, name);
+    fontCache_ = {}; // another file, or the same one changed meanwhile: scanned afresh
     setWindowTitle(QString::fromStdString(name) +
                    (state_.FontFile->IsReadOnly() ? kReadOnlySuffix : QString()));
     EnableAllControls();
@@ -419,6 +445,14 @@ void TForm1::PasteKey() {
         throw EditorError("The clipboard holds no image and no glyph text to paste");
     }
     controls::PasteGlyph(*this, *glyph);
+}
+
+void TForm1::NextFontKey() {
+    controls::JumpToFont(*this, fontCache_, controls::JumpDirection::Next);
+}
+
+void TForm1::PreviousFontKey() {
+    controls::JumpToFont(*this, fontCache_, controls::JumpDirection::Previous);
 }
 
 void TForm1::Button3Click() {

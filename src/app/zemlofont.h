@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FontJump.h"
 #include "controls/FormHost.h"
 #include "controls/FormatChoice.h"
 #include "model/EditorState.h"
@@ -19,6 +20,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace zemlo {
@@ -68,6 +70,9 @@ public:                              // graphic controls, in creation order
 
     TForm2* Form2 = nullptr; // the About box, an independent window
 
+    // The memory view's context menu: "Next font", "Previous font". A popup, not a tab stop.
+    QMenu* PopupMenu1 = nullptr;
+
     // Told the name of every redraw ("Set", "ShowEditor", "ShowPreview") as it runs.
     std::function<void(const char*)> onRedraw;
 
@@ -103,6 +108,10 @@ public:
     void RedoKey();  // Ctrl+Shift+Z, Ctrl+Y
     void CopyKey();  // Ctrl+C
     void PasteKey(); // Ctrl+V
+    // F3 and Shift+F3, and the memory view's context menu: the next or previous font found in
+    // the file.
+    void NextFontKey();
+    void PreviousFontKey();
 
 public: // the command line
     // From now on every Open opens for viewing only, under a shared lock.
@@ -141,6 +150,7 @@ private:
     void CreateWindowedControls();
     void ConnectHandlers();
     void ConnectKeys();
+    void CreatePopupMenu1();
     void EnableAllControls();
     void OpenNamed(const std::string& name);
     // Runs a handler as one user action: an error ends it and shows in the error box once, and
@@ -160,6 +170,7 @@ private:
     std::unique_ptr<LabelText> label4Text_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<FileWatcher> watcher_;
+    controls::FontCache fontCache_; // the open file's fonts, forgotten at every Open
 };
 
 } // namespace zemlo

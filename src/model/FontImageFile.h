@@ -63,6 +63,8 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] bool IsReadOnly() const { return mode_ == OpenMode::ReadOnly; }
+    // The descriptor it holds: /proc/self/fd/<it> reads this very file, whatever its name is now.
+    [[nodiscard]] int Descriptor() const { return fd_; }
     // Whether `name` now names this very file (same device and inode), in the same mode.
     [[nodiscard]] bool IsSameFile(const std::string& name, OpenMode mode) const;
     // Whether the offset lies inside the file as it is now (another program may resize it).

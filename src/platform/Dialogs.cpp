@@ -1,13 +1,17 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ProgressDialog.h"
+
 // Qt
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace zemlo {
 
-QtDialogs::QtDialogs(QWidget* owner, QString applicationTitle)
-    : owner_(owner), applicationTitle_(std::move(applicationTitle)) {}
+QtDialogs::QtDialogs(QWidget* owner, QString applicationTitle,
+                     std::chrono::milliseconds progressDelay)
+    : owner_(owner), applicationTitle_(std::move(applicationTitle)), progressDelay_(progressDelay) {
+}
 
 std::optional<std::string> QtDialogs::ChooseFileToOpen() {
     // A fresh dialog each time: a reused one re-shows its completer popup over the editor.
@@ -39,6 +43,18 @@ void QtDialogs::ShowWarning(const std::string& text) {
                     QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void QtDialogs::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::Information, applicationTitle_, QString::fromStdString(text),
+                    QMessageBox::Ok, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::unique_ptr<ProgressReport> QtDialogs::StartProgress(const std::string& text) {
+    return std::make_unique<ProgressDialog>(owner_, applicationTitle_, QString::fromStdString(text),
+                                            progressDelay_);
 }
 
 } // namespace zemlo

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Qt
@@ -35,6 +36,22 @@ inline void PrintTo(const QColor& colour, std::ostream* out) {
 }
 
 namespace zemlo::test {
+
+// A progress dialog answered by the test: it logs every report and cancels at `cancelAt`.
+class ScriptedProgress : public ProgressReport {
+public:
+    ScriptedProgress(std::vector<std::pair<int64_t, int64_t>>& reports,
+                     std::optional<std::size_t> cancelAt)
+        : reports_(reports), cancelAt_(cancelAt) {}
+    bool Report(int64_t done, int64_t total) override {
+        reports_.emplace_back(done, total);
+        return !cancelAt_ || reports_.size() < *cancelAt_;
+    }
+
+private:
+    std::vector<std::pair<int64_t, int64_t>>& reports_;
+    std::optional<std::size_t> cancelAt_;
+};
 
 // Modal dialogs answered by the test; every box shown is logged with the redraws.
 class ScriptedDialogs : public Dialogs {
@@ -62,11 +79,24 @@ public:
             onWarning();
         }
     }
+    void ShowMessage(const std::string& text) override {
+        log_.push_back("Message");
+        messages.push_back(text);
+    }
+    std::unique_ptr<ProgressReport> StartProgress(const std::string& text) override {
+        log_.push_back("Progress");
+        progressTexts.push_back(text);
+        return std::make_unique<ScriptedProgress>(progressReports, cancelProgressAt);
+    }
 
     std::deque<std::optional<std::string>> files; // none: the user cancels
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::function<void()> onWarning; // runs while the warning is "open"
+    std::vector<std::string> messages;
+    std::vector<std::string> progressTexts;                   // one per progress dialog started
+    std::vector<std::pair<int64_t, int64_t>> progressReports; // done, total
+    std::optional<std::size_t> cancelProgressAt;              // the report that the user cancels
 
 private:
     std::vector<std::string>& log_;
