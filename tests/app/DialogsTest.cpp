@@ -4,6 +4,8 @@
 // Qt
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QTimer>
 
 namespace zemlo::test {
@@ -66,6 +68,8 @@ TEST(QtDialogsTest, ErrorAndWarningBoxes) {
         {&QtDialogs::ShowError, "Cannot open file /x.", "zemlofont", QMessageBox::Critical},
         {&QtDialogs::ShowWarning, "Value 5 is invalid.\n\rMust be between 6 and 42.", "Warning",
          QMessageBox::Warning},
+        {&QtDialogs::ShowMessage, "No font was found in /x.", "zemlofont",
+         QMessageBox::Information},
     };
     for (const Case& c : cases) {
         QString title;
@@ -85,6 +89,40 @@ TEST(QtDialogsTest, ErrorAndWarningBoxes) {
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(buttons, 1);
     }
+}
+
+TEST(QtDialogsTest, AQuickTaskShowsNoProgressDialog) {
+    QtDialogs dialogs(nullptr, QStringLiteral("zemlofont"), std::chrono::hours(1));
+    const std::unique_ptr<ProgressReport> progress = dialogs.StartProgress("Looking");
+    for (int64_t done = 0; done <= 4; ++done) {
+        EXPECT_TRUE(progress->Report(done, 4));
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* window) {
+        return qobject_cast<QProgressDialog*>(window) != nullptr;
+    }));
+}
+
+TEST(QtDialogsTest, ALongTaskShowsItsProgressUntilCancelled) {
+    QWidget owner;
+    QtDialogs dialogs(&owner, QStringLiteral("zemlofont"), std::chrono::milliseconds(0));
+    std::unique_ptr<ProgressReport> progress = dialogs.StartProgress("Looking for fonts in /x");
+    const int64_t total = int64_t{3} << 40; // past an int's range
+    ASSERT_TRUE(progress->Report(total / 4, total));
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("zemlofont"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Looking for fonts in /x"));
+    EXPECT_EQ(dialog->value() * 4, dialog->maximum());
+    ASSERT_TRUE(progress->Report(total / 2, total));
+    EXPECT_EQ(dialog->value() * 2, dialog->maximum());
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress->Report(total / 2 + 1, total));
+    progress.reset();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog goes with its task";
 }
 
 } // namespace
