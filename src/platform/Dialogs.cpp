@@ -8,6 +8,27 @@
 
 namespace zemlo {
 
+namespace {
+
+// Without a window manager nobody gives the keyboard back to the window once a modal dialog has
+// gone, and the next key would go nowhere.
+void GiveKeyboardBack(QWidget* owner) {
+    if (owner != nullptr && owner->isVisible()) {
+        owner->activateWindow();
+    }
+}
+
+// A message box of `icon`, modal until OK; the text shown as it is.
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
+             const std::string& text) {
+    QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    GiveKeyboardBack(owner);
+}
+
+} // namespace
+
 QtDialogs::QtDialogs(QWidget* owner, QString applicationTitle,
                      std::chrono::milliseconds progressDelay)
     : owner_(owner), applicationTitle_(std::move(applicationTitle)), progressDelay_(progressDelay) {
@@ -24,7 +45,9 @@ std::optional<std::string> QtDialogs::ChooseFileToOpen() {
     if (!lastName_.isEmpty()) {
         dialog.selectFile(lastName_);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveKeyboardBack(owner_);
+    if (!accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     lastName_ = dialog.selectedFiles().constFirst();
@@ -32,24 +55,15 @@ std::optional<std::string> QtDialogs::ChooseFileToOpen() {
 }
 
 void QtDialogs::ShowError(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle_, QString::fromStdString(text),
-                    QMessageBox::Ok, owner_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(owner_, QMessageBox::Critical, applicationTitle_, text);
 }
 
 void QtDialogs::ShowWarning(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QString::fromStdString(text),
-                    QMessageBox::Ok, owner_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(owner_, QMessageBox::Warning, QStringLiteral("Warning"), text);
 }
 
 void QtDialogs::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Information, applicationTitle_, QString::fromStdString(text),
-                    QMessageBox::Ok, owner_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(owner_, QMessageBox::Information, applicationTitle_, text);
 }
 
 std::unique_ptr<ProgressReport> QtDialogs::StartProgress(const std::string& text) {

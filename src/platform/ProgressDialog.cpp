@@ -6,6 +6,7 @@
 // Qt
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QWidget>
 
 namespace zemlo {
 
@@ -30,7 +31,13 @@ ProgressDialog::ProgressDialog(QWidget* owner, QString title, QString text,
     started_.start();
 }
 
-ProgressDialog::~ProgressDialog() = default;
+ProgressDialog::~ProgressDialog() {
+    if (dialog_ && owner_ != nullptr && owner_->isVisible()) {
+        // Without a window manager nobody gives the keyboard back once the dialog has gone.
+        dialog_->hide();
+        owner_->activateWindow();
+    }
+}
 
 bool ProgressDialog::Report(int64_t done, int64_t total) {
     if (!dialog_) {
