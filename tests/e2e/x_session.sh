@@ -110,15 +110,43 @@ start_editor_with_title() {
     top=$Y
 }
 
+# Polls every 10 ms for up to `seconds`; unlike wait_for it returns non-zero instead of failing.
+poll_for() {
+    local seconds=$1
+    shift
+    local i
+    for i in $(seq 1 $((seconds * 100))); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.01
+    done
+    return 1
+}
+
 # "Open" (at `scale` times its logical place), then the name typed into the real file dialog.
+# On a loaded machine the dialog may take the keys before its name field has the focus, and the
+# name is lost; the dialog then still shows, so the name is typed again (selecting what the
+# field holds first), up to three times.
 open_through_dialog() {
     local scale=${2:-1}
     click $((left + scale * 40)) $((top + scale * 20))
     wait_for "the open dialog" window_named "Open"
-    sleep 0.3
-    xdotool type --delay 5 "$1"
-    xdotool key Return
-    wait_for "the caption to name the file" title_is "$1"
+    local dialog
+    dialog=$(xdotool search --onlyvisible --name '^Open$')
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowfocus "$dialog" 2>/dev/null || true
+        sleep 0.3
+        [ "$attempt" -eq 1 ] || xdotool key ctrl+a
+        xdotool type --delay 5 "$1"
+        xdotool key Return
+        if poll_for 5 title_is "$1"; then
+            return 0
+        fi
+        window_named "Open" || break
+    done
+    fail "timed out waiting for the caption to name the file"
 }
 
 # The close box ends the program: it must exit by itself with status 0, which in the sanitizer
