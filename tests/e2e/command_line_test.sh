@@ -9,28 +9,10 @@ program=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/zemlofont-cmdline-XXXXXX")
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+shot_dir=${COMMAND_LINE_SHOT_DIR:-}
+shot_prefix=command-line
 start_xvfb 1280x1024x24
 
-pixel() {
-    import -window root "$work/shot.png"
-    /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
-expect_pixel() {
-    local got
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] || fail "pixel $1,$2 is $got, expected $3 ($4)"
-}
-shot() {
-    if [ -n "${COMMAND_LINE_SHOT_DIR:-}" ]; then
-        import -window root "$COMMAND_LINE_SHOT_DIR/command-line-$1.png"
-    fi
-}
-expect_byte() {
-    local got
-    got=$(byte_at "$1")
-    [ "$got" = "$2" ] || fail "byte $(printf %08X "$1") is $got, expected $2 ($3)"
-}
 no_window() { [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null)" ]; }
 
 image="$work/font image.bin"

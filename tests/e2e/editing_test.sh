@@ -11,28 +11,10 @@ peer=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/zemlofont-editing-XXXXXX")
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+shot_dir=${EDITING_SHOT_DIR:-}
+shot_prefix=editing
 start_xvfb 1280x1024x24
 
-pixel() {
-    import -window root "$work/shot.png"
-    /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
-expect_pixel() {
-    local got
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] || fail "pixel $1,$2 is $got, expected $3 ($4)"
-}
-shot() {
-    if [ -n "${EDITING_SHOT_DIR:-}" ]; then
-        import -window root "$EDITING_SHOT_DIR/editing-$1.png"
-    fi
-}
-expect_byte() {
-    local got
-    got=$(byte_at "$1")
-    [ "$got" = "$2" ] || fail "byte $(printf %08X "$1") is $got, expected $2 ($3)"
-}
 # The bytes of a glyph (20 rows from `offset`) as one line of numbers.
 glyph_bytes() { od -An -tu1 -v -j "$1" -N20 "$image" | tr -s ' \n' ' '; }
 key() {

@@ -13,13 +13,10 @@ tool=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/zemlofont-f3-XXXXXX")
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+shot_dir=${FONT_JUMP_SHOT_DIR:-}
+shot_prefix=font-jump
 start_xvfb 1280x1024x24
 
-shot() {
-    if [ -n "${FONT_JUMP_SHOT_DIR:-}" ]; then
-        import -window root "$FONT_JUMP_SHOT_DIR/font-jump-$1.png"
-    fi
-}
 
 # Bash's code, an 8 x 14 font at 00030001, C library code, a 16 x 28 font at 00050C44, more code.
 image="$work/firmware image.bin"

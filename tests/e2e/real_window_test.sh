@@ -11,16 +11,6 @@ source "$(dirname "$0")/x_session.sh"
 start_xvfb 1280x1024x24
 
 # The colour of one screen pixel, as "R,G,B".
-pixel() {
-    import -window root "$work/shot.png"
-    /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
-expect_pixel() {
-    local got
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] || fail "pixel $1,$2 is $got, expected $3 ($4)"
-}
 
 # An image with the start page 00060F00 inside it: zeros, and 0xFF at the page's byte 2.
 image="$work/font image.bin"

@@ -16,11 +16,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zemlofont-e2e-XXXXXX")
 source "$(dirname "$0")/x_session.sh"
 start_xvfb 1280x1024x24
 
-pixel() {
-    import -window root "$work/shot.png"
-    /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
 size_of() { stat -c %s "$image"; }
 box_named() { window_named "zemlofont"; }
 # Closes the error box with its OK button (bottom right).

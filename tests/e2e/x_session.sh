@@ -77,6 +77,30 @@ wait_for() {
 window_named() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq 1 ]; }
 title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
 byte_at() { od -An -tu1 -j "$1" -N1 "$image" | tr -d ' '; }
+
+# One screen pixel as "R,G,B", read from a screenshot.
+pixel() {
+    import -window root "$work/shot.png"
+    /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
+}
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2")
+    [ "$got" = "$3" ] || fail "pixel $1,$2 is $got, expected $3 ($4)"
+}
+expect_byte() {
+    local got
+    got=$(byte_at "$1")
+    [ "$got" = "$2" ] || fail "byte $(printf %08X "$1") is $got, expected $2 ($3)"
+}
+# A screenshot for a look by eye, as <shot_dir>/<shot_prefix>-<name>.png, when the test set
+# shot_dir (from its *_SHOT_DIR variable).
+shot() {
+    if [ -n "${shot_dir:-}" ]; then
+        import -window root "$shot_dir/${shot_prefix:-shot}-$1.png"
+    fi
+}
 click() {
     xdotool mousemove "$1" "$2"
     sleep 0.05
