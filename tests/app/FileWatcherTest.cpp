@@ -1,6 +1,7 @@
 // Another program changes, cuts, deletes or replaces the open file: the window shows the file
 // again, or warns once where edits now go; the editor's own edits never count as a change.
 #include "FormFixture.h"
+#include "support/OutsideChange.h"
 
 // Std
 #include <algorithm>
@@ -15,22 +16,6 @@ namespace zemlo::test {
 namespace {
 
 constexpr off_t kStartPage = 0x00060F00;
-
-// Kernels before 6.13 stamp a file's changes with a clock that advances every few
-// milliseconds, so a change is told apart from the one before it only a tick later; other
-// programs' changes in these tests come that much after the file's last change.
-void AfterAClockTick() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-// Another program writes a byte through its own descriptor.
-void WriteFromOutside(const std::string& name, off_t offset, uint8_t value) {
-    AfterAClockTick();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::pwrite(fd, &value, 1, offset), 1);
-    ::close(fd);
-}
 
 class FileWatcherTest : public FormTest {
 protected:

@@ -61,19 +61,27 @@ start_xvfb() {
     export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 }
 
-# Polls every 10 ms (xdotool's own --sync waits in half-second steps).
-wait_for() {
-    local what=$1
+# Polls every 10 ms for up to `seconds` (xdotool's own --sync waits in half-second steps);
+# returns non-zero when the time is up.
+poll_for() {
+    local seconds=$1
     shift
     local i
-    for i in $(seq 1 1000); do
+    for i in $(seq 1 $((seconds * 100))); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
         sleep 0.01
     done
-    fail "timed out waiting for $what"
+    return 1
 }
+# The same for up to 10 s, failing the test when the time is up.
+wait_for() {
+    local what=$1
+    shift
+    poll_for 10 "$@" || fail "timed out waiting for $what"
+}
+
 window_named() { [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -eq 1 ]; }
 title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
 byte_at() { od -An -tu1 -j "$1" -N1 "$image" | tr -d ' '; }
@@ -132,20 +140,6 @@ start_editor_with_title() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
     left=$X
     top=$Y
-}
-
-# Polls every 10 ms for up to `seconds`; unlike wait_for it returns non-zero instead of failing.
-poll_for() {
-    local seconds=$1
-    shift
-    local i
-    for i in $(seq 1 $((seconds * 100))); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.01
-    done
-    return 1
 }
 
 # "Open" (at `scale` times its logical place), then the name typed into the real file dialog.

@@ -1,6 +1,7 @@
 // Whether another program changed the open file: what the window's file watcher asks after every
 // notice, so that the editor's own writes never count and another program's always do.
 
+#include "support/OutsideChange.h"
 #include "model/FontImageFile.h"
 #include "support/TempDir.h"
 
@@ -21,24 +22,10 @@
 namespace zemlo {
 namespace {
 
+using test::AfterAClockTick;
 using test::CountingBytes;
 using test::TempDir;
-
-// Kernels before 6.13 stamp a file's changes with a clock that advances every few
-// milliseconds, so a change is told apart from the one before it only a tick later; other
-// programs' changes in these tests come that much after the file's last change.
-void AfterAClockTick() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-// Another program writes a byte through its own descriptor.
-void WriteFromOutside(const std::string& name, off_t offset, uint8_t value) {
-    AfterAClockTick();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::pwrite(fd, &value, 1, offset), 1);
-    ::close(fd);
-}
+using test::WriteFromOutside;
 
 class OutsideChangeTest : public testing::Test {
 protected:
