@@ -170,19 +170,28 @@ cp "$expected" "$image"
 
 start_xvfb 1600x1200x24
 shots=0
-# The window's client area as a PPM, checked against the views' expected pixels.
+# The window's client area as a PPM, checked against the views' expected pixels. The window
+# repaints after the event that changed it, and a loaded machine may show the old frame for a
+# while: the check is repeated for up to 5 s, and only the last mismatch is reported.
 check_views() {
     local symbol=$1 what=$2
     shift 2
     shots=$((shots + 1))
-    import -window root "$work/shot.png"
+    local attempt
+    for attempt in $(seq 1 20); do
+        import -window root "$work/shot.png"
+        /usr/bin/convert "$work/shot.png" -crop "${WIDTH}x$HEIGHT+$left+$top" +repage -depth 8 \
+            "$work/window.ppm"
+        if views check "$work/window.ppm" "$expected" "$expected" "$symbol" "$scale" "$@" \
+            >"$work/check.log"; then
+            break
+        fi
+        [ "$attempt" -lt 20 ] || { cat "$work/check.log"; fail "views not pixel-exact $what"; }
+        sleep 0.25
+    done
     if [ -n "${HIDPI_SHOT_DIR:-}" ]; then
         cp "$work/shot.png" "$HIDPI_SHOT_DIR/hidpi-$shots.png"
     fi
-    /usr/bin/convert "$work/shot.png" -crop "${WIDTH}x$HEIGHT+$left+$top" +repage -depth 8 \
-        "$work/window.ppm"
-    views check "$work/window.ppm" "$expected" "$expected" "$symbol" "$scale" "$@" ||
-        fail "views not pixel-exact $what"
 }
 
 start_editor QT_SCALE_FACTOR=$scale

@@ -92,10 +92,16 @@ pixel() {
     /usr/bin/convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
 }
+# The window repaints after the event that changed it; a loaded machine may still show the old
+# frame, so the pixel is read again for up to 5 s before the test fails.
 expect_pixel() {
-    local got
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] || fail "pixel $1,$2 is $got, expected $3 ($4)"
+    local got attempt
+    for attempt in $(seq 1 20); do
+        got=$(pixel "$1" "$2")
+        [ "$got" != "$3" ] || return 0
+        sleep 0.25
+    done
+    fail "pixel $1,$2 is $got, expected $3 ($4)"
 }
 expect_byte() {
     local got
@@ -160,6 +166,8 @@ open_through_dialog() {
         xdotool type --delay 5 "$1"
         xdotool key Return
         if poll_for 5 title_is "$1"; then
+            # The caption changes before the dialog has gone: a screenshot must not catch it.
+            wait_for "the open dialog to close" eval '! window_named Open'
             return 0
         fi
         window_named "Open" || break
