@@ -42,8 +42,8 @@ sleep 0.3
 [ -z "${ZEMLO_E2E_SHOTS:-}" ] || { mkdir -p "$ZEMLO_E2E_SHOTS"; import -window root "$ZEMLO_E2E_SHOTS/cannot-write.png"; }
 [ "$(size_of)" = "$page" ] || fail "the file is $(size_of) bytes, not cut back to $page"
 dismiss_box
-[ "$(pixel $((left + 100 + 3)) $((top + 200 + 3)))" = "255,255,255" ] ||
-    fail "the cell shows a bit the file does not hold"
+expect_pixel $((left + 100 + 3)) $((top + 200 + 3)) 255,255,255 \
+    "the cell shows a bit the file does not hold"
 close_editor
 
 # 2. The cutting program against a user's clicks.
@@ -66,6 +66,12 @@ done
 kill "$cutter_pid"
 wait "$cutter_pid" 2>/dev/null || true
 helper_pids=()
+# On a loaded machine the last click's error box may come up only now.
+sleep 0.5
+if box_named; then
+    boxes=$((boxes + 1))
+    dismiss_box
+fi
 window_named "Warning" && fail "a warning box came up: the name was never replaced"
 # The cutter's last length stands; the editor, idle now, has not grown it since.
 before=$(size_of)
