@@ -4,6 +4,7 @@
 
 // Std
 #include <array>
+#include <filesystem>
 
 // Qt
 #include <QCommandLineParser>
@@ -80,7 +81,13 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     }
     LaunchOptions& options = line.options;
     if (!files.isEmpty()) {
-        options.file = files.constFirst().toStdString();
+        // The title and the watcher's warnings name the file in full, as after the dialog.
+        // Only the working folder is put in front: "..", symbolic links and a missing name stay
+        // exactly as typed.
+        std::error_code failed;
+        const std::filesystem::path given = files.constFirst().toStdString();
+        const std::filesystem::path full = std::filesystem::absolute(given, failed);
+        options.file = (failed ? given : full).string();
     }
     if (parser.isSet(at)) {
         options.address = TryParseAddress(parser.value(at).toStdString());

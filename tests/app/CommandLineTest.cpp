@@ -5,6 +5,9 @@
 #include "app/CommandLine.h"
 #include "controls/FormatChoice.h"
 
+// Std
+#include <filesystem>
+
 namespace zemlo::test {
 namespace {
 
@@ -84,6 +87,14 @@ TEST(ReadCommandLine, TakesTheValuesAsGiven) {
     EXPECT_EQ(format->widthPixels, 24);
     EXPECT_EQ(format->height, 19);
     EXPECT_FALSE(FormatOf(LaunchOptions{}, 8, 20));
+}
+
+TEST(ReadCommandLine, NamesARelativeFileInFull) {
+    const std::string folder = std::filesystem::current_path().string();
+    EXPECT_EQ(ReadCommandLine({"zemlofont", "fw.bin"}).options.file,
+              std::optional<std::string>(folder + "/fw.bin"));
+    EXPECT_EQ(ReadCommandLine({"zemlofont", "../x/./fw.bin"}).options.file,
+              std::optional<std::string>(folder + "/../x/./fw.bin"));
 }
 
 class CommandLineFormTest : public FormTest {
