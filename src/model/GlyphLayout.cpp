@@ -19,13 +19,6 @@ bool GlyphLayout::IsEditorSize() const {
            rows_ >= kMinOrdRows && rows_ <= kMaxOrdRows;
 }
 
-int32_t GlyphLayout::ByteIndex(int32_t column, int32_t row) const {
-    if (IsSub()) {
-        return WrapAdd(WrapMul(kSubColumns, row), column);
-    }
-    return WrapAdd(WrapMul(column, rows_), row);
-}
-
 ByteCell GlyphLayout::CellOfByte(int32_t index) const {
     if (IsSub()) {
         return {index % kSubColumns, index / kSubColumns};

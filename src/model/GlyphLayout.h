@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Wrap.h"
+
 // Std
 #include <cstdint>
 #include <optional>
@@ -70,7 +72,13 @@ public:
     // The index of the byte at byte column `column`, pixel row `row`, counted from the glyph's
     // first byte. Outside the glyph the formula simply goes on, in wrapping 32-bit arithmetic
     // (the editor's pointer mapping relies on that).
-    [[nodiscard]] int32_t ByteIndex(int32_t column, int32_t row) const;
+    // Inline: the scanner asks it for every byte it reads.
+    [[nodiscard]] constexpr int32_t ByteIndex(int32_t column, int32_t row) const {
+        if (IsSub()) {
+            return WrapAdd(WrapMul(kSubColumns, row), column);
+        }
+        return WrapAdd(WrapMul(column, rows_), row);
+    }
     // The inverse for 0 <= index < ByteCount().
     [[nodiscard]] ByteCell CellOfByte(int32_t index) const;
 

@@ -53,11 +53,17 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
     if (count == 0 || setAt.empty()) {
         return 0;
     }
+    // A place is set in 0 to count glyphs: the entropies of those few shares, worked out once.
+    std::vector<double> entropyOf(static_cast<std::size_t>(count) + 1);
+    for (int64_t k = 0; k <= count; ++k) {
+        entropyOf[static_cast<std::size_t>(k)] =
+            Entropy(static_cast<double>(k) / static_cast<double>(count));
+    }
     int64_t total = 0;
     double each = 0;
     for (const int32_t set : setAt) {
         total += set;
-        each += Entropy(static_cast<double>(set) / static_cast<double>(count));
+        each += entropyOf[static_cast<std::size_t>(set)];
     }
     const double places = static_cast<double>(setAt.size());
     const double all = Entropy(static_cast<double>(total) / (places * static_cast<double>(count)));
