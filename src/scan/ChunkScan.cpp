@@ -281,7 +281,14 @@ struct Candidate {
 struct Region {
     int64_t begin = 0;
     int64_t end = 0;
+    // The readings worth trying in it: bit r for Ord glyphs of r rows, bit 0 for Sub.
+    uint64_t readings = ~uint64_t{0};
+    int32_t columns = GlyphLayout::kMaxOrdColumns; // the widest Ord reading tried
 };
+constexpr uint64_t kSubReading = 1;
+constexpr uint64_t OrdReading(int32_t rows) {
+    return uint64_t{1} << rows;
+}
 
 // Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
 // joined where they overlap.
@@ -312,7 +319,8 @@ private:
     std::vector<int64_t> counts_;
 };
 
-std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
+// Every window, by where it begins, with the one reading it lines up at.
+std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
     const auto total = static_cast<int64_t>(bytes.size());
     const ZeroShare zeros(bytes);
     std::vector<Region> windows;
@@ -326,7 +334,7 @@ std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
             if (FindBoundary(profile, GlyphLayout::kMinOrdRows).found &&
                 ReadsAsColumns(bytes, start, window)) {
-                windows.push_back({start, start + window});
+                windows.push_back({start, start + window, OrdReading(rows)});
             }
         }
     }
@@ -339,17 +347,22 @@ std::vector<Region> FindRegions(std::span<const uint8_t> bytes) {
         const Profile profile = MakeProfile(downSub, static_cast<std::size_t>(start), kSubPeriod);
         // A row is two bytes, so a shorter period than a whole glyph is at least 6 rows.
         if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found) {
-            windows.push_back({start, start + window});
+            windows.push_back({start, start + window, kSubReading});
         }
     }
     std::sort(windows.begin(), windows.end(),
               [](const Region& a, const Region& b) { return a.begin < b.begin; });
+    return windows;
+}
+
+// The windows joined where they overlap.
+std::vector<Region> JoinWindows(const std::vector<Region>& windows) {
     std::vector<Region> regions;
     for (const Region& w : windows) {
         if (!regions.empty() && w.begin <= regions.back().end) {
             regions.back().end = std::max(regions.back().end, w.end);
         } else {
-            regions.push_back(w);
+            regions.push_back({w.begin, w.end});
         }
     }
     return regions;
@@ -620,8 +633,19 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
     const int64_t end = sample.end;
     std::optional<Reading> best;
     std::array<std::optional<Stretch>, GlyphLayout::kMaxOrdRows + 1> stretches{};
+    // Only the heights worth trying, and those they could be a stack of.
+    auto needed = [&sample](int32_t rows) {
+        for (int32_t times = 1; times * rows <= GlyphLayout::kMaxOrdRows; ++times) {
+            if ((sample.readings & OrdReading(times * rows)) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
-        stretches[static_cast<std::size_t>(rows)] = BreakStretch(bytes, begin, end, rows, 1);
+        if (needed(rows)) {
+            stretches[static_cast<std::size_t>(rows)] = BreakStretch(bytes, begin, end, rows, 1);
+        }
     }
     // Strokes that also stop clearly at a half or a third of the height, in step: each cell
     // would hold two or three glyphs stacked, so only the shorter height is read.
@@ -642,11 +666,11 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
     };
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
         const std::optional<Stretch>& stretch = stretches[static_cast<std::size_t>(rows)];
-        if (!stretch || stacked(rows, *stretch) ||
+        if ((sample.readings & OrdReading(rows)) == 0 || !stretch || stacked(rows, *stretch) ||
             stretch->Stacked(rows, GlyphLayout::kMinOrdRows)) {
             continue;
         }
-        for (int32_t columns = 1; columns <= GlyphLayout::kMaxOrdColumns; ++columns) {
+        for (int32_t columns = 1; columns <= sample.columns; ++columns) {
             const GlyphLayout layout = GlyphLayout::Ord(columns, rows);
             for (int32_t open = 0; open < columns; ++open) {
                 const int64_t start = begin + stretch->first + static_cast<int64_t>(open) * rows;
@@ -656,7 +680,10 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
             }
         }
     }
-    if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
+    const std::optional<Stretch> subStretch = (sample.readings & kSubReading) != 0
+                                                  ? BreakStretch(bytes, begin, end, kSubPeriod, 2)
+                                                  : std::nullopt;
+    if (const std::optional<Stretch>& stretch = subStretch) {
         // The stretch covers whole two-byte rows; which byte opens a row the seam decides.
         const GlyphLayout sub = GlyphLayout::Sub();
         for (int32_t parity = 0; parity < 2; ++parity) {
@@ -677,16 +704,53 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
 std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     std::vector<FoundFont> found;
     int64_t coveredUntil = 0;
+    int64_t piecedUntil = 0;
     // A long region is read a sample at a time: it may hold several tables, or a table beside
     // stretches of something else.
     constexpr int64_t kSample = 4096;
-    for (const Region& region : FindRegions(bytes)) {
+    constexpr int64_t kPiece = 1024;
+    const std::vector<Region> windows = FindWindows(bytes);
+    // The readings of the windows that overlap [begin, end).
+    auto readingsIn = [&windows](int64_t begin, int64_t end) {
+        constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
+        auto w =
+            std::lower_bound(windows.begin(), windows.end(), begin - kLongestWindow,
+                             [](const Region& window, int64_t at) { return window.begin < at; });
+        // A reading seen in fewer than three windows is as often chance in code as a table.
+        uint64_t once = 0;
+        uint64_t twice = 0;
+        uint64_t thrice = 0;
+        for (; w != windows.end() && w->begin < end; ++w) {
+            if (w->end > begin) {
+                thrice |= twice & w->readings;
+                twice |= once & w->readings;
+                once |= w->readings;
+            }
+        }
+        return thrice;
+    };
+    for (const Region& region : JoinWindows(windows)) {
         for (int64_t begin = region.begin; begin < region.end; begin += kSample / 2) {
             const Region sample{begin, std::min(region.end, begin + kSample)};
             if (sample.end <= coveredUntil) {
                 continue;
             }
-            const std::optional<Candidate> candidate = BestReading(bytes, sample);
+            std::optional<Candidate> candidate = BestReading(bytes, sample);
+            // A small table inside dense code, or a table beside it: the code blurs where the
+            // glyphs' strokes stop over the whole sample, so a sample that reads as no font is
+            // read again in shorter pieces. Samples overlap by half; their pieces need not.
+            for (int64_t piece = std::max(sample.begin, piecedUntil - kPiece / 2);
+                 !candidate && piece + kPiece / 2 < sample.end; piece += kPiece / 2) {
+                Region part{piece, std::min(sample.end, piece + kPiece)};
+                piecedUntil = part.end;
+                // Only the readings the windows there line up at; and tables of glyphs three
+                // or four bytes wide are seldom small enough to drown in a sample.
+                part.readings = readingsIn(part.begin, part.end);
+                part.columns = 2;
+                if (part.readings != 0 && part.end > coveredUntil) {
+                    candidate = BestReading(bytes, part);
+                }
+            }
             if (!candidate) {
                 continue;
             }
