@@ -3,7 +3,9 @@
 
 Builds firmware-like images from real bytes of this machine (code from shared libraries and
 programs, gzip streams of real files, text, grey and dithered pictures, zero and 0xFF padding, a
-little noise) with real fonts written in at known offsets in every layout: the Linux console
+little noise), taken only from the files of FILLER_PACKAGES and FONT_PACKAGES, so that a seed
+builds the same set wherever the same versions of those are installed (the set's packages.txt
+lists them), whatever else the machine has, with real fonts written in at known offsets in every layout: the Linux console
 fonts (PSF), the X11 bitmap fonts (PCF through pcf2bdf) and DejaVu faces rendered at 1 bit
 through FreeType (render_ttf). Then scans every image and prints recall and precision.
 
@@ -13,7 +15,6 @@ font is a false positive.
 """
 
 import argparse
-import glob
 import gzip
 import json
 import os
@@ -24,6 +25,37 @@ import sys
 CONSOLE = "/usr/share/consolefonts"
 X11 = "/usr/share/fonts/X11/misc"
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
+
+# The packages the filler comes from, all installed by scripts/scan-eval: files of other packages
+# would make the set depend on what else the machine has installed.
+FILLER_PACKAGES = [
+    "bash", "binutils-x86-64-linux-gnu", "cmake", "cmake-data", "coreutils", "cpp-12", "g++-12",
+    "gcc-12", "imagemagick-6-common", "imagemagick-6.q16", "libc6", "libfreetype6",
+    "libmagickcore-6.q16-6", "libmagickwand-6.q16-6", "libpng-dev", "libpng16-16",
+    "libpython3.11-stdlib", "libstdc++6", "libx11-6", "make", "pcf2bdf", "perl-base",
+    "python3.11-minimal", "zlib1g",
+]
+FONT_PACKAGES = ["console-setup-linux", "xfonts-base", "fonts-dejavu-core"]
+# Pictures built into ImageMagick, beside the PNG files of those packages.
+BUILT_IN_PICTURES = ["logo:", "wizard:", "granite:", "netscape:", "rose:"]
+
+
+def package_files(packages):
+    run = subprocess.run(["dpkg-query", "-L", *packages], capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"scan_eval: the filler's packages are not all installed: {run.stderr.strip()}")
+    return sorted({line for line in run.stdout.splitlines()
+                   if os.path.isfile(line) and not os.path.islink(line)})
+
+
+def package_versions(packages):
+    return subprocess.run(["dpkg-query", "-W", *packages], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def is_elf(path):
+    with open(path, "rb") as f:
+        return f.read(4) == b"\x7fELF"
 
 
 # ---- fonts -------------------------------------------------------------------------------
@@ -109,10 +141,16 @@ def render_ttf(helper, path, size, width, height, first=32, count=224):
     return Font(f"{os.path.basename(path)}@{size}", width, height, glyphs)
 
 
+def dejavu_faces():
+    return [p for p in package_files(["fonts-dejavu-core"])
+            if p.startswith(f"{DEJAVU}/") and p.endswith(".ttf")]
+
+
 def font_catalogue(rng, helper):
     """A few fonts of every source, chosen by the seed."""
     fonts = []
-    psf = sorted(glob.glob(f"{CONSOLE}/*.psf*"))
+    psf = [p for p in package_files(["console-setup-linux"])
+           if p.startswith(f"{CONSOLE}/") and ".psf" in p]
     for path in rng.sample(psf, 40):
         try:
             f = read_psf(path)
@@ -120,13 +158,14 @@ def font_catalogue(rng, helper):
             continue
         if f.width <= 32 and 6 <= f.height <= 42:
             fonts.append(f)
-    pcf = sorted(p for p in glob.glob(f"{X11}/*.pcf.gz") if "ja" not in p and "ko" not in p)
+    pcf = [p for p in package_files(["xfonts-base"])
+           if p.startswith(f"{X11}/") and p.endswith(".pcf.gz") and "ja" not in p and "ko" not in p]
     for path in rng.sample(pcf, 14):
         f = read_pcf(path)
         if f.width <= 32 and 6 <= f.height <= 42 and len(f.glyphs) >= 16:
             fonts.append(f)
-    ttf = sorted(glob.glob(f"{DEJAVU}/*.ttf"))
-    for path in rng.sample(ttf, 8):
+    # fonts-dejavu-core has six faces; each is drawn at a few sizes.
+    for path in (rng.choice(dejavu_faces()) for _ in range(8)):
         width = rng.choice([24, 32])
         height = rng.randint(max(20, width - 4), 42)
         fonts.append(render_ttf(helper, path, height, width, height))
@@ -136,7 +175,7 @@ def font_catalogue(rng, helper):
 def sub_fonts(rng, helper, fonts):
     """Fonts that fit the subtitle cell, 16 x 18: DejaVu at 1 bit and small console fonts."""
     out = []
-    for path in rng.sample(sorted(glob.glob(f"{DEJAVU}/*.ttf")), 4):
+    for path in rng.sample(dejavu_faces(), 4):
         out.append(render_ttf(helper, path, 18, 16, 18))
     out += [f for f in fonts if f.width <= 16 and f.height <= 18 and f.width > 8][:4]
     return out
@@ -166,15 +205,11 @@ class Filler:
     def __init__(self, rng, work):
         self.rng = rng
         self.work = work
-        self.code = [p for p in glob.glob("/usr/lib/x86_64-linux-gnu/*.so*")
-                     if os.path.isfile(p) and os.path.getsize(p) > 65536]
-        self.code += [p for p in glob.glob("/usr/bin/*")
-                      if os.path.isfile(p) and os.path.getsize(p) > 65536]
-        docs = [p for p in glob.glob("/usr/share/doc/*/*") if os.path.isfile(p)]
-        self.docs = sorted(docs)
-        self.code.sort()
-        self.pictures = sorted(p for p in glob.glob("/usr/share/**/*.png", recursive=True)
-                               if os.path.getsize(p) > 8192)
+        files = package_files(FILLER_PACKAGES)
+        self.code = [p for p in files if os.path.getsize(p) > 65536 and is_elf(p)]
+        self.docs = [p for p in files if p.startswith("/usr/share/doc/")]
+        self.pictures = [p for p in files if p.endswith(".png") and os.path.getsize(p) > 8192]
+        self.pictures += BUILT_IN_PICTURES
         self.grey_cache = {}
 
     def slice_of(self, path, n):
@@ -314,6 +349,9 @@ def build(args):
         manifest.append({"file": name, "size": len(image), "fonts": truth, "filler": kinds})
     with open(os.path.join(args.out, "truth.json"), "w") as f:
         json.dump(manifest, f, indent=1)
+    # The set is the same wherever these versions are installed.
+    with open(os.path.join(args.out, "packages.txt"), "w") as f:
+        f.write(package_versions(FILLER_PACKAGES + FONT_PACKAGES))
 
 
 def one_image(args):
