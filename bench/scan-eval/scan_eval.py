@@ -26,8 +26,9 @@ CONSOLE = "/usr/share/consolefonts"
 X11 = "/usr/share/fonts/X11/misc"
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
 
-# The packages the filler comes from, all installed by scripts/scan-eval: files of other packages
-# would make the set depend on what else the machine has installed.
+# The packages the filler comes from, all installed by scripts/scan-eval and scripts/bench
+# (ZEMLO_SCAN_EVAL_PACKAGES in scripts/common.sh): files of other packages would make the set
+# depend on what else the machine has installed.
 FILLER_PACKAGES = [
     "bash", "binutils-x86-64-linux-gnu", "cmake", "cmake-data", "coreutils", "cpp-12", "g++-12",
     "gcc-12", "imagemagick-6-common", "imagemagick-6.q16", "libc6", "libfreetype6",
