@@ -68,20 +68,43 @@ class Font:
         self.name, self.width, self.height, self.glyphs = name, width, height, glyphs
 
 
+def psf_mapped(data, table, count, psf2):
+    """Per glyph, whether the font's Unicode table gives it a character. Slots it leaves out
+    are no characters and in some of Debian's fonts hold leftover bytes, not glyphs."""
+    mapped = []
+    at = table
+    for _ in range(count):
+        if psf2:  # UTF-8 sequences, 0xFE before combining sequences, 0xFF ends the glyph's list
+            end = data.index(b"\xff", at)
+            mapped.append(end > at and data[at] != 0xFE)
+        else:  # 16-bit values, 0xFFFE before sequences, 0xFFFF ends the list
+            end = at
+            while int.from_bytes(data[end:end + 2], "little") != 0xFFFF:
+                end += 2
+            mapped.append(end > at and int.from_bytes(data[at:at + 2], "little") != 0xFFFE)
+            end += 1
+        at = end + 1
+    return mapped
+
+
 def read_psf(path):
     data = gzip.open(path).read() if path.endswith(".gz") else open(path, "rb").read()
     if data[:2] == b"\x36\x04":  # PSF 1: 8 pixels wide
         mode, height = data[2], data[3]
         count = 512 if mode & 1 else 256
         width, start, size = 8, 4, height
+        has_table, psf2 = (mode & 2) != 0, False
     elif data[:4] == b"\x72\xb5\x4a\x86":  # PSF 2
-        start, _flags, count, size, height, width = (
+        start, flags, count, size, height, width = (
             int.from_bytes(data[8 + 4 * i:12 + 4 * i], "little") for i in range(6))
+        has_table, psf2 = (flags & 1) != 0, True
     else:
         raise ValueError(f"{path}: not a PSF font")
+    mapped = (psf_mapped(data, start + count * size, count, psf2) if has_table
+              else [True] * count)
     stride = (width + 7) // 8
     glyphs = []
-    for g in range(count):
+    for g in (g for g in range(count) if mapped[g]):
         bits = data[start + g * size:start + (g + 1) * size]
         rows = []
         for y in range(height):
