@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace zemlo::scan {
@@ -81,6 +82,25 @@ double Emptiest(const std::vector<int64_t>& counts) {
     }
     const double mean = static_cast<double>(total) / static_cast<double>(counts.size());
     return static_cast<double>(*std::min_element(counts.begin(), counts.end())) / mean;
+}
+
+// How much the ink per row differs from the ink `lag` rows further down, beside the ink.
+double RowChange(const std::vector<int64_t>& inRow, int32_t lag) {
+    const std::size_t rows = inRow.size();
+    const auto apart = static_cast<std::size_t>(lag);
+    int64_t total = 0;
+    int64_t change = 0;
+    for (std::size_t y = 0; y < rows; ++y) {
+        total += inRow[y];
+        if (y + apart < rows) {
+            change += std::abs(inRow[y] - inRow[y + apart]);
+        }
+    }
+    if (total == 0 || apart >= rows) {
+        return 0;
+    }
+    return static_cast<double>(change) * static_cast<double>(rows) /
+           (static_cast<double>(total) * static_cast<double>(rows - apart));
 }
 
 // The weakest join between two well inked rows, or 0 for a nearly blank row between inked ones.
@@ -214,9 +234,9 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         // Between a byte's last pixel and the next stored byte's first: in Ord the first byte
         // column's rows, whose first pixel is the glyph's left edge; in Sub from a row's right
         // half to the next row's left half (a row's own halves meet at the seam counted above).
-        bool wraps = false;
         const std::size_t step = layout.IsSub() ? 2 : 1;
         const std::size_t end = layout.IsSub() ? size : static_cast<std::size_t>(rows);
+        bool wraps = false;
         for (std::size_t i = step - 1; i + 1 < end; i += step) {
             wraps = wraps || ((glyph[i] & 1) != 0 && (glyph[i + 1] & 0x80) != 0);
         }
@@ -248,6 +268,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.emptiestColumn = Emptiest(inColumn);
     metrics.emptiestRow = Emptiest(inRow);
     metrics.weakestJoin = WeakestJoin(joins, inRow);
+    metrics.rowChange = RowChange(inRow, 1);
+    for (int32_t lag = 2; lag <= 4 && 2 * lag <= rows; ++lag) {
+        metrics.periodicRowChange = std::min(metrics.periodicRowChange, RowChange(inRow, lag));
+    }
     const int32_t columns = layout.ByteColumns();
     if (columns > 1) {
         int64_t last = 0;
@@ -286,8 +310,13 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double differ = clamp((0.65 - m.repeat) / 0.15);
     const double distinct = clamp((m.distinct - 0.4) / 0.3);
     const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);
-    const double glyphs =
-        spacing * margin * wrap * strokes * simple * structure * differ * distinct * inked;
+    // rows whose ink repeats every few rows, unlike letters, are records of 2 to 4 bytes
+    // (character-set tables of code points, say);
+    const double change = m.rowChange > 0 ? m.periodicRowChange / m.rowChange : 1.0;
+    const double records = std::max(clamp((change - 0.2) / 0.2),
+                                    clamp((0.4 - (m.rowChange - m.periodicRowChange)) / 0.15));
+    const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
+                          distinct * inked * records;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

@@ -37,6 +37,12 @@ struct TableMetrics {
     // Continuity from a glyph's last pixel column into the next glyph's first, beside continuity
     // inside bytes: high when each cell holds one half of a wider glyph.
     double sideways = 0;
+    // How much the ink per row changes from one row to the next, and the least it changes over
+    // 2, 3 or 4 rows, each beside the ink there is: letters change smoothly down the cell, an
+    // array of 2- to 4-byte records read as glyphs changes at every row and repeats with the
+    // record.
+    double rowChange = 0;
+    double periodicRowChange = 1;
     double runsPerRow = 0; // runs of set pixels in an inked row
     double distinct = 0;   // inked glyphs that differ from the glyph before
 };

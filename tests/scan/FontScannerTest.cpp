@@ -111,6 +111,8 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
         std::vector<uint8_t>(300000, 0x00),
         std::vector<uint8_t>(300000, 0xFF),
         test::GzipBytes(bash),
+        // Part of glibc's CNS 11643 conversion tables: records of three code bytes, packed.
+        FileSlice("/usr/lib/x86_64-linux-gnu/gconv/libCNS.so", 0x30000, 0x40000),
     };
     const TempDir dir;
     for (std::size_t i = 0; i < fillers.size(); ++i) {
