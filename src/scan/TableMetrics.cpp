@@ -119,6 +119,7 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
     };
     double weakest = 1;
     double highestAbove = 0;
+    int64_t inkAbove = 0;
     for (int32_t y = 0; y + 1 < rows; ++y) {
         highestAbove = std::max(highestAbove, share(y));
         if (share(y) >= 0.25 && share(y + 1) >= 0.25) {
@@ -129,10 +130,15 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
             for (int32_t z = y + 1; z < rows; ++z) {
                 highestBelow = std::max(highestBelow, share(z));
             }
-            if (highestBelow >= 0.5) {
+            // Two glyphs stacked ink both sides of the gap alike; accents over letters (or a
+            // descender's tail) ink one side far less.
+            const int64_t inkBelow = total - inkAbove - inRow[static_cast<std::size_t>(y)];
+            if (highestBelow >= 0.5 &&
+                2 * std::min(inkAbove, inkBelow) >= std::max(inkAbove, inkBelow)) {
                 return 0;
             }
         }
+        inkAbove += inRow[static_cast<std::size_t>(y)];
     }
     return weakest;
 }

@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Small tables inside dense code (ASCII alone, 1.5 KiB; 64 glyphs, under
                       // 1 KiB): over a whole sample the code hides where their strokes stop.
                       FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 95, 0x30001},
-                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345}));
+                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
+                      // Vietnamese letters: accents stand over most of them with a blank row
+                      // between, which is no stack of two glyphs.
+                      FontCase{"Vietnamese-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20), 300, 64,
+                               0x30001}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
