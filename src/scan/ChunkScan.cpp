@@ -458,7 +458,9 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
 }
 
 // Where in a stretch of equally good boundaries (blank rows above and below every glyph leave
-// it open) the glyphs start: letters stand on a baseline with about 2/9 of the cell below it.
+// it open) the glyphs start: letters stand on a baseline with about 2/9 of the cell below it,
+// but cells of up to 14 rows keep only about a sixth there (two rows of 13 or 14: the X11 and
+// VGA 14-row designs put their spare row on top, the 16-row ones add theirs below).
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, int32_t length) {
     if (length <= 1) {
@@ -466,11 +468,13 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     }
     const int32_t rows = layout.Rows();
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
+    // The share below the baseline as parts of 36 (2/9 = 8/36, 1/6 = 6/36).
+    const int32_t parts = rows <= 14 ? 6 : 8;
     int32_t best = 0;
     int32_t bestError = 1 << 30;
     for (int32_t k = 0; k < length; ++k) {
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
-        const int32_t error = std::abs(9 * rows - 40 * below);
+        const int32_t error = std::abs(parts * rows - 36 * below);
         if (error < bestError) {
             bestError = error;
             best = k;

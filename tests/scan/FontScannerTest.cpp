@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 0x30001},
                       FontCase{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 32, 96, 0x30001},
                       // Sparse first and last rows: the boundary is settled by the table's edges.
-                      FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331}));
+                      FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
+                      // The X11 design: one blank row on top, two rows below the baseline.
+                      FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 224, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
@@ -100,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
                       FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
-                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003}));
+                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
+                      // Reported a row off (VGA 16, Terminus 14) or cut short (Fixed 14).
+                      FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
+                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
+                      FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
 
 // Nothing in real filler of any kind.
 TEST(FontScannerTest, ReportsNothingInFiller) {
