@@ -389,7 +389,25 @@ struct Stretch {
         }
         return false;
     }
+    // The phases, as steps from `first`, where strokes stop at most twice as often as at the
+    // weakest: the boundary may be any of them, as a gap inside the glyphs (between accents and
+    // capitals, say) can stop strokes as often as the gap between glyphs does.
+    [[nodiscard]] uint64_t Quiet(int32_t period) const {
+        const int64_t least = shared[static_cast<std::size_t>(first)];
+        uint64_t quiet = 0;
+        for (int32_t k = 0; k < period; ++k) {
+            if (shared[static_cast<std::size_t>((first + k) % period)] <= 2 * least) {
+                quiet |= uint64_t{1} << k;
+            }
+        }
+        return quiet;
+    }
 };
+
+// The steps 0 .. length - 1, for a stretch known only by its length.
+uint64_t FirstSteps(int32_t length) {
+    return length >= 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+}
 
 ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin,
                                                       int64_t end, int32_t period,
@@ -457,14 +475,14 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                 endsOn.begin());
 }
 
-// Where in a stretch of equally good boundaries (blank rows above and below every glyph leave
-// it open) the glyphs start: letters stand on a baseline with about 2/9 of the cell below it,
-// but cells of up to 14 rows keep only about a sixth there (two rows of 13 or 14: the X11 and
-// VGA 14-row designs put their spare row on top, the 16-row ones add theirs below).
+// Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
+// every glyph leave it open) the glyphs start at: letters stand on a baseline with about 2/9 of the
+// cell below it, but cells of up to 14 rows keep only about a sixth there (two rows of 13 or 14:
+// the X11 and VGA 14-row designs put their spare row on top, the 16-row ones add theirs below).
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
-                       const GlyphLayout& layout, int32_t length) {
-    if (length <= 1) {
-        return 0;
+                       const GlyphLayout& layout, uint64_t steps) {
+    if (std::popcount(steps) <= 1) {
+        return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
@@ -472,7 +490,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     const int32_t parts = rows <= 14 ? 6 : 8;
     int32_t best = 0;
     int32_t bestError = 1 << 30;
-    for (int32_t k = 0; k < length; ++k) {
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) == 0) {
+            continue;
+        }
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
         const int32_t error = std::abs(parts * rows - 36 * below);
         if (error < bestError) {
@@ -508,7 +529,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
             const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
-                                             layout, stretch->length);
+                                             layout, stretch->Quiet(layout.Rows()));
             int64_t shift = (stretch->first + k) % layout.Rows();
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();
@@ -536,8 +557,8 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                 if (glyphs < 8) {
                     continue;
                 }
-                const int32_t k =
-                    ShareBlankRows(bytes, from, glyphs, layout, (stretch->length + 1) / 2);
+                const int32_t k = ShareBlankRows(bytes, from, glyphs, layout,
+                                                 FirstSteps((stretch->length + 1) / 2));
                 const int64_t at = from + 2 * static_cast<int64_t>(k);
                 const TableMetrics m = MeasureTable(bytes, layout, at, (end - at) / size);
                 if (m.seam > bestSeam) {
@@ -654,8 +675,9 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
             const GlyphLayout layout = GlyphLayout::Ord(columns, rows);
             for (int32_t open = 0; open < columns; ++open) {
                 const int64_t start = begin + stretch->first + static_cast<int64_t>(open) * rows;
-                const int32_t shift = ShareBlankRows(
-                    bytes, start, (end - start) / layout.ByteCount(), layout, stretch->length);
+                const int32_t shift =
+                    ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(), layout,
+                                   FirstSteps(stretch->length));
                 Consider(bytes, begin, end, layout, start + shift, best);
             }
         }
@@ -666,7 +688,7 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
         for (int32_t parity = 0; parity < 2; ++parity) {
             const int64_t start = begin + stretch->first + parity;
             const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
-                                                 (stretch->length + 1) / 2);
+                                                 FirstSteps((stretch->length + 1) / 2));
             Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
         }
     }

@@ -83,12 +83,15 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     ConsoleFonts, RealFontTest,
-    ::testing::Values(FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 0x30001},
-                      FontCase{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 32, 96, 0x30001},
-                      // Sparse first and last rows: the boundary is settled by the table's edges.
-                      FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
-                      // The X11 design: one blank row on top, two rows below the baseline.
-                      FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 224, 20011}));
+    ::testing::Values(
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 0x30001},
+        FontCase{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 32, 96, 0x30001},
+        // Sparse first and last rows: the boundary is settled by the table's edges.
+        FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
+        // The X11 design: one blank row on top, two rows below the baseline.
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 224, 20011},
+        // Few glyphs reach its last row: strokes stop there about as often as at the boundary.
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
@@ -103,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
                       FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
-                      // Reported a row off (VGA 16, Terminus 14) or cut short (Fixed 14).
-                      FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
+                      // Reported a row off (Terminus 14) or cut short (Fixed 14).
                       FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
                       FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
 
@@ -129,9 +131,8 @@ TEST(FontScannerTest, EmptyFileHasNoFont) {
 }
 
 // A table longer than a chunk of the scan, crossing chunk boundaries, is still one report; one
-// worker or many find the same. A known miss today: this Terminus table comes out in two parts,
-// each a row off, where its glyphs 190-255 stop the growth.
-TEST(FontScannerTest, DISABLED_TableAcrossChunksIsOneReport) {
+// worker or many find the same.
+TEST(FontScannerTest, TableAcrossChunksIsOneReport) {
     const ConsoleFont font = ReadConsoleFont("Lat2-Terminus16.psf.gz");
     std::vector<uint8_t> table;
     for (int repeat = 0; repeat < 5; ++repeat) { // 5 x 224 glyphs of 16 bytes, 17920 bytes
