@@ -452,6 +452,24 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     return Stretch{((first % period) + period) % period, length, shared, total};
 }
 
+// Sub's stretch by rows of two bytes, a row opening at `parity` (0 or 1) of the byte stretch's
+// phases: a row's strokes stop where those of both its bytes do. By bytes alone, the right byte
+// of a glyph narrower than 16 pixels holds so little ink that its phases look like boundaries
+// all down the cell.
+Stretch SubRows(const Stretch& byBytes, int32_t parity) {
+    Stretch rows;
+    for (int32_t r = 0; r < GlyphLayout::kSubRows; ++r) {
+        const auto at = static_cast<std::size_t>(2 * r + parity);
+        rows.shared[static_cast<std::size_t>(r)] =
+            byBytes.shared[at % kSubPeriod] + byBytes.shared[(at + 1) % kSubPeriod];
+        rows.total += rows.shared[static_cast<std::size_t>(r)];
+    }
+    const auto period = GlyphLayout::kSubRows;
+    rows.first = static_cast<int32_t>(
+        std::min_element(rows.shared.begin(), rows.shared.begin() + period) - rows.shared.begin());
+    return rows;
+}
+
 // The row most glyphs' ink ends on.
 int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout) {
@@ -551,14 +569,15 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
             int64_t best = 0;
             double bestSeam = -1;
-            for (int64_t parity = 0; parity < 2; ++parity) {
-                const int64_t from = begin + stretch->first + parity;
+            for (int32_t parity = 0; parity < 2; ++parity) {
+                const Stretch rows = SubRows(*stretch, parity);
+                const int64_t from = begin + parity + 2 * static_cast<int64_t>(rows.first);
                 const int64_t glyphs = (end - from) / size;
                 if (glyphs < 8) {
                     continue;
                 }
-                const int32_t k = ShareBlankRows(bytes, from, glyphs, layout,
-                                                 FirstSteps((stretch->length + 1) / 2));
+                const int32_t k =
+                    ShareBlankRows(bytes, from, glyphs, layout, rows.Quiet(GlyphLayout::kSubRows));
                 const int64_t at = from + 2 * static_cast<int64_t>(k);
                 const TableMetrics m = MeasureTable(bytes, layout, at, (end - at) / size);
                 if (m.seam > bestSeam) {
@@ -683,12 +702,13 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
         }
     }
     if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
-        // The stretch covers whole two-byte rows; which byte opens a row the seam decides.
+        // Either byte may open a row; the readings' scores tell which.
         const GlyphLayout sub = GlyphLayout::Sub();
         for (int32_t parity = 0; parity < 2; ++parity) {
-            const int64_t start = begin + stretch->first + parity;
+            const Stretch rows = SubRows(*stretch, parity);
+            const int64_t start = begin + parity + 2 * static_cast<int64_t>(rows.first);
             const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
-                                                 FirstSteps((stretch->length + 1) / 2));
+                                                 rows.Quiet(GlyphLayout::kSubRows));
             Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
         }
     }

@@ -128,7 +128,9 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     };
     int32_t best = 0;
     double bestGain = 0;
-    for (int32_t step = 1; step <= widest; ++step) {
+    // By whole rows: Sub's rows are two bytes, and half a row off reads every glyph wrong.
+    const int32_t row = font.layout.IsSub() ? 2 : 1;
+    for (int32_t step = row; step <= widest * row; step += row) {
         for (const int32_t shift : {-step, step}) {
             const double g = gain(shift);
             if (g > bestGain + kClearly) {

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The X11 design: one blank row on top, two rows below the baseline.
         FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 224, 20011},
         // Few glyphs reach its last row: strokes stop there about as often as at the boundary.
-        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011}));
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
+        // 10 x 18 in the subtitle cell: the right byte holds a glyph's last two columns only.
+        FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
+        FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 32, 224, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
@@ -106,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
                       FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
+                      // Reported two rows early: a 16-row font in the 18-row cell leaves its
+                      // spare rows at the bottom, more below the baseline than the reading
+                      // expects.
+                      FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
                       // Reported a row off (Terminus 14) or cut short (Fixed 14).
                       FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
                       FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
