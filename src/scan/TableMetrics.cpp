@@ -53,11 +53,26 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
     if (count == 0 || setAt.empty()) {
         return 0;
     }
+    // Every place's share is some k / count: the entropies of those, worked out once per count
+    // (samples are mostly of one length), spare the logarithms place by place.
+    constexpr int64_t kMostTabled = 4096;
+    thread_local std::vector<double> entropyOf;
+    thread_local int64_t tabledFor = -1;
+    if (count <= kMostTabled && tabledFor != count) {
+        entropyOf.resize(static_cast<std::size_t>(count) + 1);
+        for (int64_t k = 0; k <= count; ++k) {
+            entropyOf[static_cast<std::size_t>(k)] =
+                Entropy(static_cast<double>(k) / static_cast<double>(count));
+        }
+        tabledFor = count;
+    }
     int64_t total = 0;
     double each = 0;
     for (const int32_t set : setAt) {
         total += set;
-        each += Entropy(static_cast<double>(set) / static_cast<double>(count));
+        each += count <= kMostTabled
+                    ? entropyOf[static_cast<std::size_t>(set)]
+                    : Entropy(static_cast<double>(set) / static_cast<double>(count));
     }
     const double places = static_cast<double>(setAt.size());
     const double all = Entropy(static_cast<double>(total) / (places * static_cast<double>(count)));
@@ -146,6 +161,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     std::array<Ratio, kLags> repeats{};
     uint32_t previous[64] = {};
     bool havePrevious = false;
+    // Where a row's bytes sit, as in the layout's ByteIndex, without a call per byte.
+    const auto byteColumns = static_cast<std::size_t>(layout.ByteColumns());
+    const std::size_t columnStride = layout.IsSub() ? 1 : static_cast<std::size_t>(rows);
+    const std::size_t rowStride = layout.IsSub() ? 2 : 1;
     bool previousInked = false;
     for (int64_t g = 0; g < count; ++g) {
         const std::span<const uint8_t> glyph =
@@ -158,8 +177,13 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         uint32_t current[64] = {};
         bool inked = false;
         for (int32_t y = 0; y < rows; ++y) {
-            current[y] = RowMask(glyph, layout, y);
-            inked = inked || current[y] != 0;
+            uint32_t mask = 0;
+            for (std::size_t column = 0; column < byteColumns; ++column) {
+                mask = (mask << 8) |
+                       glyph[column * columnStride + static_cast<std::size_t>(y) * rowStride];
+            }
+            current[y] = mask;
+            inked = inked || mask != 0;
         }
         bool same = true;
         for (int32_t y = 0; y < rows; ++y) {
