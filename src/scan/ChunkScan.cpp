@@ -726,13 +726,25 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     // A long region is read a sample at a time: it may hold several tables, or a table beside
     // stretches of something else.
     constexpr int64_t kSample = 4096;
+    constexpr int64_t kSmallestHalf = 512;
     for (const Region& region : FindRegions(bytes)) {
         for (int64_t begin = region.begin; begin < region.end; begin += kSample / 2) {
             const Region sample{begin, std::min(region.end, begin + kSample)};
             if (sample.end <= coveredUntil) {
                 continue;
             }
-            const std::optional<Candidate> candidate = BestReading(bytes, sample);
+            std::optional<Candidate> candidate = BestReading(bytes, sample);
+            // A region no longer than a sample may be a small table with filler beside it that
+            // happened to line up; read together, the filler's strokes can hide where the
+            // glyphs' stop. Each half then, one of which holds mostly the table. (Longer
+            // regions are read in overlapping samples already.)
+            const int64_t half = (sample.end - sample.begin) / 2;
+            const bool single = region.end - region.begin <= kSample;
+            for (int32_t part = 0; !candidate && single && half >= kSmallestHalf && part < 2;
+                 ++part) {
+                const int64_t from = sample.begin + part * half;
+                candidate = BestReading(bytes, Region{from, part == 0 ? from + half : sample.end});
+            }
             if (!candidate) {
                 continue;
             }

@@ -94,18 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
         // 10 x 18 in the subtitle cell: the right byte holds a glyph's last two columns only.
         FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
-        FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 32, 224, 20011}));
+        FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
+        // A small table: read with the filler beside it, the filler's strokes hide the glyphs'.
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
 // one row off (their first and last rows are sparse and the boundary is guessed a row early or
-// late), the 8 x 8 VGA table has no blank row at all and is not found, the 8 x 14 table of 64
-// glyphs here is not found beside this filler (it is where each layout's sample is also read
-// from the stretch's middle, which costs a tenth of the scan's time).
+// late), the 8 x 8 VGA table has no blank row at all and is not found.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_KnownMisses, RealFontTest,
     ::testing::Values(FontCase{"Lat2-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 32, 96, 20001},
-                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
                       FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
                       FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
