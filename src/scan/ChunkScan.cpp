@@ -522,6 +522,9 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     return best;
 }
 
+// How often growth is taken up again, with a model learnt afresh at the table's end.
+constexpr int32_t kMostRegrowths = 4;
+
 std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                                    const Candidate& candidate) {
     const int64_t size = candidate.layout.ByteCount();
@@ -597,6 +600,17 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                 backward = GrowTable(bytes, start, layout, -1, rare);
             }
         }
+    }
+    // Growth stops where the glyphs change (a run of box-drawing glyphs, another script's
+    // letters); a model learnt from the last glyphs grown may carry it on. Forwards only: the
+    // glyphs a table opens with are the common ones, and growing back past them took in filler.
+    for (int32_t round = 0; round < kMostRegrowths && forward - backward + 1 >= 16; ++round) {
+        const int64_t edge = start + forward * size;
+        const int64_t more = GrowTable(bytes, edge, layout, +1, learn(edge - 31 * size));
+        if (more == 0) {
+            break;
+        }
+        forward += more;
     }
     const int64_t first = start + backward * size;
     const int64_t count = forward - backward + 1;

@@ -116,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
                       FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
 
+// The whole of a full 256-glyph table, where runs of unusual glyphs (the box-drawing ones, the
+// block and shade glyphs) break the growth that the letters learnt: nearly all of it reported,
+// and little else.
+class WholeTableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeTableTest, ReportsNearlyAllOfIt) {
+    const ConsoleFont font = ReadConsoleFont(GetParam());
+    const GlyphLayout layout = GlyphLayout::Ord(1, font.height);
+    const Embedded image = InFiller(TableBytes(font, layout, 0, 256), 20011, 40011);
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    const int64_t size = layout.ByteCount();
+    const int64_t end = image.offset + 256 * size;
+    EXPECT_EQ((found[0].offset - image.offset) % size, 0);
+    EXPECT_GE(std::min(end, found[0].End()) - std::max(image.offset, found[0].offset),
+              256 * size * 95 / 100);
+    EXPECT_GE(found[0].offset, image.offset - 2 * size);
+    EXPECT_LE(found[0].End(), end + 2 * size);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleFonts, WholeTableTest,
+                         ::testing::Values("Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz"));
+
 // Nothing in real filler of any kind.
 TEST(FontScannerTest, ReportsNothingInFiller) {
     const std::vector<uint8_t> bash = FileSlice(kBash, 0, 1 << 20);
