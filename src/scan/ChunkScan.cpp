@@ -742,7 +742,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     constexpr int64_t kSample = 4096;
     constexpr int64_t kSmallestHalf = 512;
     for (const Region& region : FindRegions(bytes)) {
-        for (int64_t begin = region.begin; begin < region.end; begin += kSample / 2) {
+        for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
+            next = begin + kSample / 2;
             const Region sample{begin, std::min(region.end, begin + kSample)};
             if (sample.end <= coveredUntil) {
                 continue;
@@ -765,6 +766,9 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             if (const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate)) {
                 coveredUntil = std::max(coveredUntil, table->End() - base);
                 found.push_back(*table);
+                // Where the table's growth stopped early, the rest of it (another script's
+                // letters, say) is read on its own from there, to be joined as its second part.
+                next = std::clamp(table->End() - base, begin + 1, next);
             }
         }
     }

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
         FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
         // A small table: read with the filler beside it, the filler's strokes hide the glyphs'.
-        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345}));
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
+        // Its growth stops after 43 glyphs; the rest is read on its own from there.
+        FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
@@ -112,9 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // spare rows at the bottom, more below the baseline than the reading
                       // expects.
                       FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
-                      // Reported a row off (Terminus 14) or cut short (Fixed 14).
-                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
-                      FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
+                      // Reported a row off.
+                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001}));
 
 // The whole of a full 256-glyph table, where runs of unusual glyphs (the box-drawing ones, the
 // block and shade glyphs) break the growth that the letters learnt: nearly all of it reported,
