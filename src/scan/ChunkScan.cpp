@@ -742,6 +742,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     constexpr int64_t kSample = 4096;
     constexpr int64_t kSmallestHalf = 512;
     for (const Region& region : FindRegions(bytes)) {
+        // The table the last sample found, when this sample starts at its end.
+        std::optional<FoundFont> before;
         for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
             next = begin + kSample / 2;
             const Region sample{begin, std::min(region.end, begin + kSample)};
@@ -760,15 +762,25 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 const int64_t from = sample.begin + part * half;
                 candidate = BestReading(bytes, Region{from, part == 0 ? from + half : sample.end});
             }
+            const std::optional<FoundFont> after = before;
+            before.reset();
             if (!candidate) {
                 continue;
             }
-            if (const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate)) {
-                coveredUntil = std::max(coveredUntil, table->End() - base);
-                found.push_back(*table);
-                // Where the table's growth stopped early, the rest of it (another script's
-                // letters, say) is read on its own from there, to be joined as its second part.
-                next = std::clamp(table->End() - base, begin + 1, next);
+            const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate);
+            // Read from the end of the table before, a reading of other cells that grows back
+            // over it is that table misread (two of its glyphs a cell, as a rule), not another.
+            if (!table || (after && table->layout != after->layout &&
+                           table->offset < after->End() - after->layout.ByteCount())) {
+                continue;
+            }
+            coveredUntil = std::max(coveredUntil, table->End() - base);
+            found.push_back(*table);
+            // Where the table's growth stopped early, the rest of it (another script's letters,
+            // say) is read on its own from there, to be joined as its second part.
+            if (table->End() - base < next) {
+                next = std::max(table->End() - base, begin + 1);
+                before = table;
             }
         }
     }
