@@ -776,6 +776,18 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             }
             coveredUntil = std::max(coveredUntil, table->End() - base);
             found.push_back(*table);
+            // Likewise where it stopped growing back well inside the sample: the glyphs before
+            // it, read on their own, to be joined as its first part.
+            const int64_t head = table->offset - base;
+            if (head - sample.begin >= kSmallestHalf) {
+                if (const std::optional<Candidate> earlier =
+                        BestReading(bytes, Region{sample.begin, head})) {
+                    const std::optional<FoundFont> part = MakeTable(bytes, base, *earlier);
+                    if (part && (part->layout == table->layout || part->End() <= table->offset)) {
+                        found.push_back(*part);
+                    }
+                }
+            }
             // Where the table's growth stopped early, the rest of it (another script's letters,
             // say) is read on its own from there, to be joined as its second part.
             if (table->End() - base < next) {

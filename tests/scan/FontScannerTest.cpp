@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A small table: read with the filler beside it, the filler's strokes hide the glyphs'.
         FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
         // Its growth stops after 43 glyphs; the rest is read on its own from there.
-        FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
+        FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011},
+        // Grown from the sample's middle, its growth back stops at glyph 56; the glyphs before
+        // are read on their own.
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 41, 168, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
