@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 // Std
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,13 @@ struct FontCase {
     GlyphLayout layout;
     std::size_t first;
     std::size_t count;
-    std::size_t before; // odd offsets on purpose
+    std::size_t before;  // odd offsets on purpose
+    bool padded = false; // zero padding before the table instead of bash's code
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
-         << c.before;
+         << c.before << (c.padded ? " after padding" : "");
 }
 
 class RealFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -64,8 +66,11 @@ class RealFontTest : public ::testing::TestWithParam<FontCase> {};
 TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     const FontCase& c = GetParam();
     const ConsoleFont font = ReadConsoleFont(c.font);
-    const Embedded image =
+    Embedded image =
         InFiller(TableBytes(font, c.layout, c.first, c.count), c.before, 40000 + c.before);
+    if (c.padded) {
+        std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    }
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
     ASSERT_EQ(found.size(), 1u) << "one report per table";
@@ -101,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011},
         // Grown from the sample's middle, its growth back stops at glyph 56; the glyphs before
         // are read on their own.
-        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 41, 168, 20011}));
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 41, 168, 20011},
+        // Read on from where its growth stops, the rest looks like cells of two glyphs stacked
+        // that grow back over the table; that reading is the table misread, not another one.
+        FontCase{"Vietnamese-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 102, 112, 20011, true}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
