@@ -494,9 +494,9 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
 }
 
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
-// every glyph leave it open) the glyphs start at: letters stand on a baseline with about 2/9 of the
-// cell below it, but cells of up to 14 rows keep only about a sixth there (two rows of 13 or 14:
-// the X11 and VGA 14-row designs put their spare row on top, the 16-row ones add theirs below).
+// every glyph leave it open) the glyphs start at: letters stand on a baseline with about 2/9 of
+// the cell below it, but cells of up to 14 rows keep only about a sixth there (two rows in the
+// 13- and 14-row X11 and console designs; the 16-row ones add their spare rows below).
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, uint64_t steps) {
     if (std::popcount(steps) <= 1) {
@@ -776,8 +776,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             }
             coveredUntil = std::max(coveredUntil, table->End() - base);
             found.push_back(*table);
-            // Likewise where it stopped growing back well inside the sample: the glyphs before
-            // it, read on their own, to be joined as its first part.
+            // Where it stopped growing back well inside the sample, the glyphs before it are
+            // read on their own, to be joined as its first part.
             const int64_t head = table->offset - base;
             if (head - sample.begin >= kSmallestHalf) {
                 if (const std::optional<Candidate> earlier =
