@@ -402,7 +402,25 @@ struct Stretch {
         }
         return false;
     }
+    // The phases, as steps from `first`, where strokes stop at most twice as often as at the
+    // weakest: the boundary may be any of them, as a gap inside the glyphs (between accents and
+    // capitals, say) can stop strokes as often as the gap between glyphs does.
+    [[nodiscard]] uint64_t Quiet(int32_t period) const {
+        const int64_t least = shared[static_cast<std::size_t>(first)];
+        uint64_t quiet = 0;
+        for (int32_t k = 0; k < period; ++k) {
+            if (shared[static_cast<std::size_t>((first + k) % period)] <= 2 * least) {
+                quiet |= uint64_t{1} << k;
+            }
+        }
+        return quiet;
+    }
 };
+
+// The steps 0 .. length - 1, for a stretch known only by its length.
+uint64_t FirstSteps(int32_t length) {
+    return length >= 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+}
 
 ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> bytes, int64_t begin,
                                                       int64_t end, int32_t period,
@@ -447,6 +465,24 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
     return Stretch{((first % period) + period) % period, length, shared, total};
 }
 
+// Sub's stretch by rows of two bytes, a row opening at `parity` (0 or 1) of the byte stretch's
+// phases: a row's strokes stop where those of both its bytes do. By bytes alone, the right byte
+// of a glyph narrower than 16 pixels holds so little ink that its phases look like boundaries
+// all down the cell.
+Stretch SubRows(const Stretch& byBytes, int32_t parity) {
+    Stretch rows;
+    for (int32_t r = 0; r < GlyphLayout::kSubRows; ++r) {
+        const auto at = static_cast<std::size_t>(2 * r + parity);
+        rows.shared[static_cast<std::size_t>(r)] =
+            byBytes.shared[at % kSubPeriod] + byBytes.shared[(at + 1) % kSubPeriod];
+        rows.total += rows.shared[static_cast<std::size_t>(r)];
+    }
+    const auto period = GlyphLayout::kSubRows;
+    rows.first = static_cast<int32_t>(
+        std::min_element(rows.shared.begin(), rows.shared.begin() + period) - rows.shared.begin());
+    return rows;
+}
+
 // The row most glyphs' ink ends on.
 int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout) {
@@ -470,20 +506,27 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                 endsOn.begin());
 }
 
-// Where in a stretch of equally good boundaries (blank rows above and below every glyph leave
-// it open) the glyphs start: letters stand on a baseline with about 2/9 of the cell below it.
+// Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
+// every glyph leave it open) the glyphs start at: letters stand on a baseline with about 2/9 of
+// the cell below it, but cells of up to 14 rows keep only about a sixth there (two rows in the
+// 13- and 14-row X11 and console designs; the 16-row ones add their spare rows below).
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
-                       const GlyphLayout& layout, int32_t length) {
-    if (length <= 1) {
-        return 0;
+                       const GlyphLayout& layout, uint64_t steps) {
+    if (std::popcount(steps) <= 1) {
+        return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
+    // The share below the baseline as parts of 36 (2/9 = 8/36, 1/6 = 6/36).
+    const int32_t parts = rows <= 14 ? 6 : 8;
     int32_t best = 0;
     int32_t bestError = 1 << 30;
-    for (int32_t k = 0; k < length; ++k) {
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) == 0) {
+            continue;
+        }
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
-        const int32_t error = std::abs(9 * rows - 40 * below);
+        const int32_t error = std::abs(parts * rows - 36 * below);
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -491,6 +534,9 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     }
     return best;
 }
+
+// How often growth is taken up again, with a model learnt afresh at the table's end.
+constexpr int32_t kMostRegrowths = 4;
 
 std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                                    const Candidate& candidate) {
@@ -517,7 +563,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
             const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
-                                             layout, stretch->length);
+                                             layout, stretch->Quiet(layout.Rows()));
             int64_t shift = (stretch->first + k) % layout.Rows();
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();
@@ -539,14 +585,15 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
             int64_t best = 0;
             double bestSeam = -1;
-            for (int64_t parity = 0; parity < 2; ++parity) {
-                const int64_t from = begin + stretch->first + parity;
+            for (int32_t parity = 0; parity < 2; ++parity) {
+                const Stretch rows = SubRows(*stretch, parity);
+                const int64_t from = begin + parity + 2 * static_cast<int64_t>(rows.first);
                 const int64_t glyphs = (end - from) / size;
                 if (glyphs < 8) {
                     continue;
                 }
                 const int32_t k =
-                    ShareBlankRows(bytes, from, glyphs, layout, (stretch->length + 1) / 2);
+                    ShareBlankRows(bytes, from, glyphs, layout, rows.Quiet(GlyphLayout::kSubRows));
                 const int64_t at = from + 2 * static_cast<int64_t>(k);
                 const TableMetrics m = MeasureTable(bytes, layout, at, (end - at) / size);
                 if (m.seam > bestSeam) {
@@ -566,6 +613,17 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                 backward = GrowTable(bytes, start, layout, -1, rare);
             }
         }
+    }
+    // Growth stops where the glyphs change (a run of box-drawing glyphs, another script's
+    // letters); a model learnt from the last glyphs grown may carry it on. Forwards only: the
+    // glyphs a table opens with are the common ones, and growing back past them took in filler.
+    for (int32_t round = 0; round < kMostRegrowths && forward - backward + 1 >= 16; ++round) {
+        const int64_t edge = start + forward * size;
+        const int64_t more = GrowTable(bytes, edge, layout, +1, learn(edge - 31 * size));
+        if (more == 0) {
+            break;
+        }
+        forward += more;
     }
     const int64_t first = start + backward * size;
     const int64_t count = forward - backward + 1;
@@ -674,8 +732,9 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
             const GlyphLayout layout = GlyphLayout::Ord(columns, rows);
             for (int32_t open = 0; open < columns; ++open) {
                 const int64_t start = begin + stretch->first + static_cast<int64_t>(open) * rows;
-                const int32_t shift = ShareBlankRows(
-                    bytes, start, (end - start) / layout.ByteCount(), layout, stretch->length);
+                const int32_t shift =
+                    ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(), layout,
+                                   FirstSteps(stretch->length));
                 Consider(bytes, begin, end, layout, start + shift, best);
             }
         }
@@ -684,12 +743,13 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
                                                   ? BreakStretch(bytes, begin, end, kSubPeriod, 2)
                                                   : std::nullopt;
     if (const std::optional<Stretch>& stretch = subStretch) {
-        // The stretch covers whole two-byte rows; which byte opens a row the seam decides.
+        // Either byte may open a row; the readings' scores tell which.
         const GlyphLayout sub = GlyphLayout::Sub();
         for (int32_t parity = 0; parity < 2; ++parity) {
-            const int64_t start = begin + stretch->first + parity;
+            const Stretch rows = SubRows(*stretch, parity);
+            const int64_t start = begin + parity + 2 * static_cast<int64_t>(rows.first);
             const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
-                                                 (stretch->length + 1) / 2);
+                                                 rows.Quiet(GlyphLayout::kSubRows));
             Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
         }
     }
@@ -729,13 +789,28 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         }
         return thrice;
     };
+    constexpr int64_t kSmallestHalf = 512;
     for (const Region& region : JoinWindows(windows)) {
-        for (int64_t begin = region.begin; begin < region.end; begin += kSample / 2) {
+        // The table the last sample found, when this sample starts at its end.
+        std::optional<FoundFont> before;
+        for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
+            next = begin + kSample / 2;
             const Region sample{begin, std::min(region.end, begin + kSample)};
             if (sample.end <= coveredUntil) {
                 continue;
             }
             std::optional<Candidate> candidate = BestReading(bytes, sample);
+            // A region no longer than a sample may be a small table with filler beside it that
+            // happened to line up; read together, the filler's strokes can hide where the
+            // glyphs' stop. Each half then, one of which holds mostly the table. (Longer
+            // regions are read in overlapping samples already.)
+            const int64_t half = (sample.end - sample.begin) / 2;
+            const bool single = region.end - region.begin <= kSample;
+            for (int32_t part = 0; !candidate && single && half >= kSmallestHalf && part < 2;
+                 ++part) {
+                const int64_t from = sample.begin + part * half;
+                candidate = BestReading(bytes, Region{from, part == 0 ? from + half : sample.end});
+            }
             // A small table inside dense code, or a table beside it: the code blurs where the
             // glyphs' strokes stop over the whole sample, so a sample that reads as no font is
             // read again in shorter pieces. Samples overlap by half; their pieces need not.
@@ -751,12 +826,37 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                     candidate = BestReading(bytes, part);
                 }
             }
+            const std::optional<FoundFont> after = before;
+            before.reset();
             if (!candidate) {
                 continue;
             }
-            if (const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate)) {
-                coveredUntil = std::max(coveredUntil, table->End() - base);
-                found.push_back(*table);
+            const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate);
+            // Read from the end of the table before, a reading of other cells that grows back
+            // over it is that table misread (two of its glyphs a cell, as a rule), not another.
+            if (!table || (after && table->layout != after->layout &&
+                           table->offset < after->End() - after->layout.ByteCount())) {
+                continue;
+            }
+            coveredUntil = std::max(coveredUntil, table->End() - base);
+            found.push_back(*table);
+            // Where it stopped growing back well inside the sample, the glyphs before it are
+            // read on their own, to be joined as its first part.
+            const int64_t head = table->offset - base;
+            if (head - sample.begin >= kSmallestHalf) {
+                if (const std::optional<Candidate> earlier =
+                        BestReading(bytes, Region{sample.begin, head})) {
+                    const std::optional<FoundFont> part = MakeTable(bytes, base, *earlier);
+                    if (part && (part->layout == table->layout || part->End() <= table->offset)) {
+                        found.push_back(*part);
+                    }
+                }
+            }
+            // Where the table's growth stopped early, the rest of it (another script's letters,
+            // say) is read on its own from there, to be joined as its second part.
+            if (table->End() - base < next) {
+                next = std::max(table->End() - base, begin + 1);
+                before = table;
             }
         }
     }

@@ -63,16 +63,40 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     if (font.glyphs < kFewestGlyphs || widest <= 0) {
         return;
     }
-    // The table and the filler sample on each side (before offset 0 it reads as zeros).
-    const int64_t margin = kFillerSample;
+    // The table and a glyph's worth of bytes on each side (before offset 0 they read as zeros).
+    const int64_t margin = std::max<int64_t>(kFillerSample, cell);
     const int64_t length = font.glyphs * cell;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(length + 2 * margin));
     image.ReadAt(font.offset - margin, bytes);
     const int64_t start = margin;
     const int64_t end = margin + length;
     const std::vector<double> share = ZeroShares(bytes, start, font.glyphs, cell);
-    const double before = ZeroShare(bytes, 0, start);
-    const double after = ZeroShare(bytes, end, end + margin);
+    const double before = ZeroShare(bytes, start - kFillerSample, start);
+    const double after = ZeroShare(bytes, end, end + kFillerSample);
+    // Whether the cell from `from` looks like another glyph of the table, one its growth
+    // stopped short of: inked, and blank where the glyphs mostly are, likelier so than bytes as
+    // often zero anywhere in the cell (where the glyphs are mostly inked, a sparse glyph would
+    // look unlike them). Then the table goes on and the bytes there tell nothing of where it
+    // ends.
+    double mean = 0;
+    for (const double z : share) {
+        mean += z / static_cast<double>(cell);
+    }
+    const auto anotherGlyph = [&](int64_t from) {
+        bool ink = false;
+        double likelier = 0;
+        for (int32_t p = 0; p < cell; ++p) {
+            const double z = share[static_cast<std::size_t>(p)];
+            const bool set = bytes[static_cast<std::size_t>(from + p)] != 0;
+            ink = ink || set;
+            if (z >= 0.5) {
+                likelier += set ? std::log((1 - z) / (1 - mean)) : std::log(z / mean);
+            }
+        }
+        return ink && likelier > 0;
+    };
+    const bool openBefore = anotherGlyph(start - cell);
+    const bool openAfter = anotherGlyph(end);
     // The evidence that byte i belongs to the table, in its place under the reported boundary,
     // rather than to the filler beside it.
     const auto evidence = [&](int64_t i, double filler) {
@@ -91,16 +115,22 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
         return total;
     };
     // Sliding the boundary by `shift` bytes takes bytes in at one edge and gives as many up at
-    // the other.
+    // the other. Neither edge may speak against it: the last glyphs' descenders or the first
+    // ones' accents ink places the others leave blank, and alone they look like filler. And the
+    // bytes taken in must border filler, not more glyphs.
     const auto gain = [&](int32_t shift) {
-        if (shift < 0) {
-            return sum(start + shift, start, before) - sum(end + shift, end, after);
-        }
-        return sum(end, end + shift, after) - sum(start, start + shift, before);
+        const bool open = shift < 0 ? openBefore : openAfter;
+        const double in =
+            shift < 0 ? sum(start + shift, start, before) : sum(end, end + shift, after);
+        const double out =
+            shift < 0 ? -sum(end + shift, end, after) : -sum(start, start + shift, before);
+        return open || in < 0 || out < 0 ? 0.0 : in + out;
     };
     int32_t best = 0;
     double bestGain = 0;
-    for (int32_t step = 1; step <= widest; ++step) {
+    // By whole rows: Sub's rows are two bytes, and half a row off reads every glyph wrong.
+    const int32_t row = font.layout.IsSub() ? 2 : 1;
+    for (int32_t step = row; step <= widest * row; step += row) {
         for (const int32_t shift : {-step, step}) {
             const double g = gain(shift);
             if (g > bestGain + kClearly) {

@@ -61,12 +61,22 @@ std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
     });
     std::vector<FoundFont> kept;
     for (const FoundFont& font : parts) {
-        const bool claimed = std::any_of(kept.begin(), kept.end(), [&](const FoundFont& other) {
+        const auto claims = [&](const FoundFont& other) {
             const int64_t smaller = std::min(font.End() - font.offset, other.End() - other.offset);
             return Overlap(font, other) * 4 > smaller;
-        });
-        if (!claimed) {
+        };
+        const auto claimer = std::find_if(kept.begin(), kept.end(), claims);
+        if (claimer == kept.end()) {
             kept.push_back(font);
+            continue;
+        }
+        // The same cells a few rows apart: the reading that explains more of the table, as
+        // glyphs that stop the growth at the wrong boundary end its table early.
+        if (claimer->layout == font.layout &&
+            font.score * static_cast<double>(font.glyphs) >
+                claimer->score * static_cast<double>(claimer->glyphs) &&
+            std::count_if(kept.begin(), kept.end(), claims) == 1) {
+            *claimer = font;
         }
     }
     std::sort(kept.begin(), kept.end(),

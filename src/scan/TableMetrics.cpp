@@ -117,9 +117,16 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
     auto share = [&](int32_t y) {
         return static_cast<double>(inRow[static_cast<std::size_t>(y)]) / mean;
     };
+    // The ink of rows [from, to).
+    auto inkOf = [&inRow](int32_t from, int32_t to) {
+        int64_t ink = 0;
+        for (int32_t y = from; y < to; ++y) {
+            ink += inRow[static_cast<std::size_t>(y)];
+        }
+        return ink;
+    };
     double weakest = 1;
     double highestAbove = 0;
-    int64_t inkAbove = 0;
     for (int32_t y = 0; y + 1 < rows; ++y) {
         highestAbove = std::max(highestAbove, share(y));
         if (share(y) >= 0.25 && share(y + 1) >= 0.25) {
@@ -130,15 +137,16 @@ double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& 
             for (int32_t z = y + 1; z < rows; ++z) {
                 highestBelow = std::max(highestBelow, share(z));
             }
-            // Two glyphs stacked ink both sides of the gap alike; accents over letters (or a
-            // descender's tail) ink one side far less.
-            const int64_t inkBelow = total - inkAbove - inRow[static_cast<std::size_t>(y)];
-            if (highestBelow >= 0.5 &&
-                2 * std::min(inkAbove, inkBelow) >= std::max(inkAbove, inkBelow)) {
+            // Glyphs stacked ink the rows on both sides of the gap alike, as far as the nearer
+            // end of the cell; accents over letters (or a descender's tail) ink their side far
+            // less than the letters do theirs.
+            const int32_t reach = std::min(y, rows - 1 - y);
+            const int64_t above = inkOf(y - reach, y);
+            const int64_t below = inkOf(y + 1, y + 1 + reach);
+            if (highestBelow >= 0.5 && 2 * std::min(above, below) >= std::max(above, below)) {
                 return 0;
             }
         }
-        inkAbove += inRow[static_cast<std::size_t>(y)];
     }
     return weakest;
 }
@@ -178,6 +186,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     std::array<Ratio, kLags> repeats{};
     uint32_t previous[64] = {};
     bool havePrevious = false;
+    // Where a row's bytes sit, as in the layout's ByteIndex, without a call per byte.
+    const auto byteColumns = static_cast<std::size_t>(layout.ByteColumns());
+    const std::size_t columnStride = layout.IsSub() ? 1 : static_cast<std::size_t>(rows);
+    const std::size_t rowStride = layout.IsSub() ? 2 : 1;
     bool previousInked = false;
     for (int64_t g = 0; g < count; ++g) {
         const std::span<const uint8_t> glyph =
@@ -190,8 +202,13 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         uint32_t current[64] = {};
         bool inked = false;
         for (int32_t y = 0; y < rows; ++y) {
-            current[y] = RowMask(glyph, layout, y);
-            inked = inked || current[y] != 0;
+            uint32_t mask = 0;
+            for (std::size_t column = 0; column < byteColumns; ++column) {
+                mask = (mask << 8) |
+                       glyph[column * columnStride + static_cast<std::size_t>(y) * rowStride];
+            }
+            current[y] = mask;
+            inked = inked || mask != 0;
         }
         bool same = true;
         for (int32_t y = 0; y < rows; ++y) {

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 // Std
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,13 @@ struct FontCase {
     GlyphLayout layout;
     std::size_t first;
     std::size_t count;
-    std::size_t before; // odd offsets on purpose
+    std::size_t before;  // odd offsets on purpose
+    bool padded = false; // zero padding before the table instead of bash's code
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
-         << c.before;
+         << c.before << (c.padded ? " after padding" : "");
 }
 
 class RealFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -64,8 +66,11 @@ class RealFontTest : public ::testing::TestWithParam<FontCase> {};
 TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     const FontCase& c = GetParam();
     const ConsoleFont font = ReadConsoleFont(c.font);
-    const Embedded image =
+    Embedded image =
         InFiller(TableBytes(font, c.layout, c.first, c.count), c.before, 40000 + c.before);
+    if (c.padded) {
+        std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    }
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
     ASSERT_EQ(found.size(), 1u) << "one report per table";
@@ -83,29 +88,75 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     ConsoleFonts, RealFontTest,
-    ::testing::Values(FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 0x30001},
-                      FontCase{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 32, 96, 0x30001},
-                      // Sparse first and last rows: the boundary is settled by the table's edges.
-                      FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
-                      // Small tables inside dense code (ASCII alone, 1.5 KiB; 64 glyphs, under
-                      // 1 KiB): over a whole sample the code hides where their strokes stop.
-                      FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 95, 0x30001},
-                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
-                      // Vietnamese letters: accents stand over most of them with a blank row
-                      // between, which is no stack of two glyphs.
-                      FontCase{"Vietnamese-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20), 300, 64,
-                               0x30001}));
+    ::testing::Values(
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 0x30001},
+        FontCase{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 32, 96, 0x30001},
+        // Sparse first and last rows: the boundary is settled by the table's edges.
+        FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 33331},
+        // The X11 design: one blank row on top, two rows below the baseline.
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 224, 20011},
+        // Few glyphs reach its last row: strokes stop there about as often as at the boundary.
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
+        // 10 x 18 in the subtitle cell: the right byte holds a glyph's last two columns only.
+        FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
+        FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
+        // A small table: read with the filler beside it, the filler's strokes hide the glyphs'.
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 65, 64, 12345},
+        // ASCII alone, 1.5 KiB inside dense code: over a whole sample the code hides where its
+        // strokes stop.
+        FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 95, 0x30001},
+        // Vietnamese letters: accents stand over most of them with a blank row between, which
+        // is no stack of two glyphs.
+        FontCase{"Vietnamese-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20), 300, 64, 0x30001},
+        // Its growth stops after 43 glyphs; the rest is read on its own from there.
+        FontCase{"Lat2-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011},
+        // Grown from the sample's middle, its growth back stops at glyph 56; the glyphs before
+        // are read on their own.
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 41, 168, 20011},
+        // Read on from where its growth stops, the rest looks like cells of two glyphs stacked
+        // that grow back over the table; that reading is the table misread, not another one.
+        FontCase{"Vietnamese-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 102, 112, 20011, true}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
 // one row off (their first and last rows are sparse and the boundary is guessed a row early or
-// late), and the 8 x 8 VGA table has no blank row at all and is not found.
+// late), the 8 x 8 VGA table has no blank row at all and is not found.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_KnownMisses, RealFontTest,
     ::testing::Values(FontCase{"Lat2-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 32, 96, 20001},
                       FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
-                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003}));
+                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
+                      // Reported two rows early: a 16-row font in the 18-row cell leaves its
+                      // spare rows at the bottom, more below the baseline than the reading
+                      // expects.
+                      FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
+                      // Reported a row off.
+                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001}));
+
+// The whole of a full 256-glyph table, where runs of unusual glyphs (the box-drawing ones, the
+// block and shade glyphs) break the growth that the letters learnt: nearly all of it reported,
+// and little else.
+class WholeTableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeTableTest, ReportsNearlyAllOfIt) {
+    const ConsoleFont font = ReadConsoleFont(GetParam());
+    const GlyphLayout layout = GlyphLayout::Ord(1, font.height);
+    const Embedded image = InFiller(TableBytes(font, layout, 0, 256), 20011, 40011);
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    const int64_t size = layout.ByteCount();
+    const int64_t end = image.offset + 256 * size;
+    EXPECT_EQ((found[0].offset - image.offset) % size, 0);
+    EXPECT_GE(std::min(end, found[0].End()) - std::max(image.offset, found[0].offset),
+              256 * size * 95 / 100);
+    EXPECT_GE(found[0].offset, image.offset - 2 * size);
+    EXPECT_LE(found[0].End(), end + 2 * size);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleFonts, WholeTableTest,
+                         ::testing::Values("Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz"));
 
 // Nothing in real filler of any kind.
 TEST(FontScannerTest, ReportsNothingInFiller) {
@@ -130,9 +181,8 @@ TEST(FontScannerTest, EmptyFileHasNoFont) {
 }
 
 // A table longer than a chunk of the scan, crossing chunk boundaries, is still one report; one
-// worker or many find the same. A known miss today: this Terminus table comes out in two parts,
-// each a row off, where its glyphs 190-255 stop the growth.
-TEST(FontScannerTest, DISABLED_TableAcrossChunksIsOneReport) {
+// worker or many find the same.
+TEST(FontScannerTest, TableAcrossChunksIsOneReport) {
     const ConsoleFont font = ReadConsoleFont("Lat2-Terminus16.psf.gz");
     std::vector<uint8_t> table;
     for (int repeat = 0; repeat < 5; ++repeat) { // 5 x 224 glyphs of 16 bytes, 17920 bytes

@@ -1,0 +1,78 @@
+#include "scan/EdgePhase.h"
+#include "model/ImageFile.h"
+#include "scan/RealFonts.h"
+#include "support/TempDir.h"
+
+// Std
+#include <string>
+#include <vector>
+
+// GTest
+#include <gtest/gtest.h>
+
+namespace zemlo::scan {
+namespace {
+
+// A run of a console font's glyphs between two stretches of text (never a zero byte, so the
+// edges show), reported as found from glyph `from` on and `rows` rows off its true boundary;
+// where the edges settle it.
+struct EdgeCase {
+    const char* font;
+    GlyphLayout layout;
+    std::size_t first;
+    std::size_t count;
+    int64_t from;     // the first glyph reported, counted from the table's first
+    int32_t rows;     // how far the reported boundary lies from the true one
+    int32_t expected; // rows off the true boundary once settled
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.font << " glyphs " << c.first << "+" << c.count << " reported from " << c.from << " "
+         << c.rows << " rows off";
+}
+
+class EdgePhaseTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgePhaseTest, SettlesWhereTheEdgesShow) {
+    const EdgeCase& c = GetParam();
+    const test::ConsoleFont font = test::ReadConsoleFont(c.font);
+    std::vector<uint8_t> bytes = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5001);
+    const auto offset = static_cast<int64_t>(bytes.size());
+    const std::vector<uint8_t> table = test::TableBytes(font, c.layout, c.first, c.count);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> tail =
+        test::FileSlice("/usr/share/common-licenses/GPL-2", 1000, 5000);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    const int64_t size = c.layout.ByteCount();
+    FoundFont found{offset + c.from * size + c.rows, c.layout,
+                    static_cast<int64_t>(c.count) - c.from, 0.9};
+    SettleGlyphBoundary(image, found);
+    EXPECT_EQ(found.offset, offset + c.from * size + c.expected);
+    EXPECT_EQ(found.glyphs, static_cast<int64_t>(c.count) - c.from);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleFonts, EdgePhaseTest,
+    ::testing::Values(
+        // The whole table (up to 'z'), at its boundary or a row or two off: the text on both
+        // sides shows it.
+        EdgeCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 91, 0, 0, 0},
+        EdgeCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 91, 0, 1, 0},
+        EdgeCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 91, 0, -2, 0},
+        EdgeCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 91, 0, 2, 0},
+        // Found from the table's middle, so the bytes before the report are more glyphs; the last
+        // glyph ('y') inks rows the others leave blank. Nothing moves it.
+        EdgeCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 32, 90, 20, 0, 0},
+        EdgeCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 90, 20, 0, 0},
+        EdgeCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 90, 20, 0, 0}));
+
+// A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
+// is refused, as that byte looks like filler; the text given up at the start does not outweigh it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_KnownMisses, EdgePhaseTest,
+                         ::testing::Values(EdgeCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16),
+                                                    32, 90, 0, -2, 0}));
+
+} // namespace
+} // namespace zemlo::scan

@@ -1,0 +1,58 @@
+#include "scan/TableMerge.h"
+
+// Std
+#include <vector>
+
+// GTest
+#include <gtest/gtest.h>
+
+namespace zemlo::scan {
+namespace {
+
+const GlyphLayout k8x14 = GlyphLayout::Ord(1, 14);
+const GlyphLayout k16x28 = GlyphLayout::Ord(2, 28);
+
+struct MergeCase {
+    const char* what;
+    std::vector<FoundFont> found;
+    std::vector<FoundFont> kept; // in offset order
+};
+
+void PrintTo(const MergeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class TableMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(TableMergeTest, KeepsOneReportPerTable) {
+    const MergeCase& c = GetParam();
+    const std::vector<FoundFont> kept = MergeTables(c.found);
+    ASSERT_EQ(kept.size(), c.kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].offset, c.kept[i].offset) << i;
+        EXPECT_EQ(kept[i].layout, c.kept[i].layout) << i;
+        EXPECT_EQ(kept[i].glyphs, c.kept[i].glyphs) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableMergeTest,
+    ::testing::Values(
+        MergeCase{"apart, both kept in offset order",
+                  {{50000, k8x14, 100, 0.9}, {1000, k8x14, 100, 0.8}},
+                  {{1000, k8x14, 100, 0.8}, {50000, k8x14, 100, 0.9}}},
+        MergeCase{"parts at one boundary, a few glyphs apart, joined",
+                  {{1000, k8x14, 100, 0.9}, {1000 + 110 * 14, k8x14, 50, 0.9}},
+                  {{1000, k8x14, 160, 0.9}}},
+        MergeCase{"the same cells two rows apart: the longer reading, though it scores less",
+                  {{1002, k8x14, 114, 0.916}, {1000 - 28 * 14, k8x14, 138, 0.903}},
+                  {{1000 - 28 * 14, k8x14, 138, 0.903}}},
+        MergeCase{"the same cells two rows apart: the shorter reading where it scores much more",
+                  {{1002, k8x14, 114, 0.95}, {1000 - 28 * 14, k8x14, 130, 0.6}},
+                  {{1002, k8x14, 114, 0.95}}},
+        MergeCase{"another layout over the same bytes: the better score, however long",
+                  {{1000, k8x14, 200, 0.9}, {1000, k16x28, 60, 0.7}},
+                  {{1000, k8x14, 200, 0.9}}}));
+
+} // namespace
+} // namespace zemlo::scan
