@@ -55,7 +55,7 @@ struct TwoFontImage {
 
     std::vector<uint8_t> bytes;
     std::array<EmbeddedFont, 2> fonts{
-        EmbeddedFont{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 0, {}},
+        EmbeddedFont{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 0, {}},
         EmbeddedFont{"Lat15-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 0, {}}};
 };
 

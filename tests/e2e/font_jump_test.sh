@@ -35,7 +35,7 @@ image += libc[0x60000:0x60000 + 40000]
 open(name, "wb").write(image)
 EOF
 "$tool" import --at "$(printf %X $first)" --width 8 --height 14 --first 32 --count 95 --no-backup \
-    --from /usr/share/consolefonts/Lat2-VGA14.psf.gz "$image" >/dev/null
+    --from /usr/share/consolefonts/Lat2-Terminus14.psf.gz "$image" >/dev/null
 "$tool" import --at "$(printf %X $second)" --width 16 --height 28 --first 32 --count 95 \
     --no-backup --from /usr/share/consolefonts/Lat15-VGA28x16.psf.gz "$image" >/dev/null
 

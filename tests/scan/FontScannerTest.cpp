@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // expects.
                       FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
                       // Reported a row off.
-                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001}));
+                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
+                      // Reported a row early: the VGA design keeps one spare row above its
+                      // letters and one below, most 14-row fonts keep theirs on top.
+                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 95, 0x30001}));
 
 // The whole of a full 256-glyph table, where runs of unusual glyphs (the box-drawing ones, the
 // block and shade glyphs) break the growth that the letters learnt: nearly all of it reported,
