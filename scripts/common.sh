@@ -30,14 +30,9 @@ ZEMLO_TEST_PACKAGES=(
 
 # What builds the scan's evaluation images (bench/scan-eval/scan_eval.py), for scripts/scan-eval
 # and the scan bench: the fonts and their tools, ImageMagick, and the packages whose files are
-# the images' filler (FILLER_PACKAGES there), named so that every machine has the same ones.
-ZEMLO_SCAN_EVAL_PACKAGES=(
-    python3 bc imagemagick console-setup-linux xfonts-base fonts-dejavu-core pcf2bdf
-    bash binutils-x86-64-linux-gnu cmake cmake-data coreutils cpp-12 g++-12 gcc-12 make
-    imagemagick-6-common imagemagick-6.q16 libc6 libfreetype6 libmagickcore-6.q16-6
-    libmagickwand-6.q16-6 libpng-dev libpng16-16 libpython3.11-stdlib libstdc++6 libx11-6
-    perl-base python3.11-minimal zlib1g
-)
+# the images' filler (bench/scan-eval/filler-packages), so that every machine has the same ones.
+mapfile -t ZEMLO_SCAN_EVAL_PACKAGES < <(grep -v '^#' "$ZEMLO_ROOT/bench/scan-eval/filler-packages")
+ZEMLO_SCAN_EVAL_PACKAGES+=(python3 bc imagemagick console-setup-linux xfonts-base fonts-dejavu-core)
 
 # The calling script's name as the user typed it, for messages.
 zemlo_script_name() {

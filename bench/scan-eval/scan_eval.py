@@ -26,16 +26,16 @@ CONSOLE = "/usr/share/consolefonts"
 X11 = "/usr/share/fonts/X11/misc"
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
 
-# The packages the filler comes from, all installed by scripts/scan-eval and scripts/bench
-# (ZEMLO_SCAN_EVAL_PACKAGES in scripts/common.sh): files of other packages would make the set
-# depend on what else the machine has installed.
-FILLER_PACKAGES = [
-    "bash", "binutils-x86-64-linux-gnu", "cmake", "cmake-data", "coreutils", "cpp-12", "g++-12",
-    "gcc-12", "imagemagick-6-common", "imagemagick-6.q16", "libc6", "libfreetype6",
-    "libmagickcore-6.q16-6", "libmagickwand-6.q16-6", "libpng-dev", "libpng16-16",
-    "libpython3.11-stdlib", "libstdc++6", "libx11-6", "make", "pcf2bdf", "perl-base",
-    "python3.11-minimal", "zlib1g",
-]
+# The packages the filler comes from (filler-packages beside this script, which scripts/scan-eval
+# and scripts/bench install): files of other packages would make the set depend on what else
+# the machine has installed.
+def read_package_list(path):
+    with open(path) as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+FILLER_PACKAGES = read_package_list(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                 "filler-packages"))
 FONT_PACKAGES = ["console-setup-linux", "xfonts-base", "fonts-dejavu-core"]
 # Pictures built into ImageMagick, beside the PNG files of those packages.
 BUILT_IN_PICTURES = ["logo:", "wizard:", "granite:", "netscape:", "rose:"]
@@ -250,7 +250,9 @@ class Filler:
         out = b""
         while len(out) < n:
             src = self.rng.choice(self.code + self.docs)
-            out += gzip.compress(self.slice_of(src, 4 * n), compresslevel=self.rng.choice([1, 6, 9]))
+            out += gzip.compress(self.slice_of(src, 4 * n),
+                                 compresslevel=self.rng.choice([1, 6, 9]),
+                                 mtime=0)  # a stream's header holds a time: the same every build
         return out[:n]
 
     def text_bytes(self, n):
