@@ -319,6 +319,33 @@ private:
     std::vector<int64_t> counts_;
 };
 
+// Sub's profile by rows: a row's strokes are those of both its bytes, the row opening at
+// byte `parity`.
+Profile SubRowProfile(const Profile& byBytes, int32_t parity) {
+    Profile rows;
+    rows.period = GlyphLayout::kSubRows;
+    for (int32_t r = 0; r < rows.period; ++r) {
+        rows.strokes[static_cast<std::size_t>(r)] =
+            byBytes.At(2 * r + parity) + byBytes.At(2 * r + parity + 1);
+    }
+    return rows;
+}
+
+// Glyphs of at most 9 pixels in Sub's cells leave (nearly) every right byte blank: by bytes
+// their strokes stop at every other phase, as if at a much shorter period, so they are read by
+// rows of two bytes, the row opening at the byte whose strokes go on.
+bool NarrowSubBoundary(const Profile& byBytes) {
+    std::array<int32_t, 2> strokes{};
+    for (int32_t p = 0; p < byBytes.period; ++p) {
+        strokes[static_cast<std::size_t>(p % 2)] += byBytes.At(p);
+    }
+    const int32_t parity = strokes[0] >= strokes[1] ? 0 : 1;
+    const int32_t left = strokes[static_cast<std::size_t>(parity)];
+    const int32_t right = strokes[static_cast<std::size_t>(1 - parity)];
+    return right * 16 <= left &&
+           FindBoundary(SubRowProfile(byBytes, parity), GlyphLayout::kMinOrdRows).found;
+}
+
 // Every window, by where it begins, with the one reading it lines up at.
 std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
     const auto total = static_cast<int64_t>(bytes.size());
@@ -345,8 +372,8 @@ std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
             continue;
         }
         const Profile profile = MakeProfile(downSub, static_cast<std::size_t>(start), kSubPeriod);
-        // A row is two bytes, so a shorter period than a whole glyph is at least 6 rows.
-        if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found) {
+        if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found ||
+            NarrowSubBoundary(profile)) {
             windows.push_back({start, start + window, kSubReading});
         }
     }
@@ -405,11 +432,11 @@ struct Stretch {
     // The phases, as steps from `first`, where strokes stop at most twice as often as at the
     // weakest: the boundary may be any of them, as a gap inside the glyphs (between accents and
     // capitals, say) can stop strokes as often as the gap between glyphs does.
-    [[nodiscard]] uint64_t Quiet(int32_t period) const {
+    [[nodiscard]] uint64_t Quiet(int32_t period, int64_t times = 2) const {
         const int64_t least = shared[static_cast<std::size_t>(first)];
         uint64_t quiet = 0;
         for (int32_t k = 0; k < period; ++k) {
-            if (shared[static_cast<std::size_t>((first + k) % period)] <= 2 * least) {
+            if (shared[static_cast<std::size_t>((first + k) % period)] <= times * least) {
                 quiet |= uint64_t{1} << k;
             }
         }
@@ -506,10 +533,114 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                 endsOn.begin());
 }
 
+// The rows below the baseline in cells of `rows` rows, in tenths of a row, as most of
+// Debian's console and X11 bitmap fonts of that height keep them: one up to 8 rows, two up to
+// 14 but three at 12 (the X11 6 x 12 faces), three at 15, four at 16 to 20 (Terminus; the
+// VGA-style 16-row faces keep two), about 2/9 of taller cells (as TrueType faces drawn to fit
+// them do), but six at 32 (Terminus 32; VGA 32 keeps eight).
+int32_t TenthsBelowBaseline(int32_t rows) {
+    if (rows <= 8) {
+        return 10;
+    }
+    if (rows == 12) {
+        return 30;
+    }
+    if (rows <= 14) {
+        return 20;
+    }
+    if (rows == 15) {
+        return 30;
+    }
+    if (rows <= 20) {
+        return 40;
+    }
+    if (rows == 32) {
+        return 64;
+    }
+    return 20 * rows / 9;
+}
+
+// In Sub's cells, as TenthsBelowBaseline; but glyphs narrow enough to leave (nearly) every
+// right byte blank come from a smaller font, written at the top of the cell as our own import
+// writes it: the rows its own cell keeps below the baseline and the cell's spare rows after.
+// Its height is guessed from the rows its ink spans, as a row more up to 15 of them.
+int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+    constexpr int32_t rows = GlyphLayout::kSubRows;
+    std::array<int64_t, rows> inkedRows{};
+    std::array<int64_t, 2> halves{};
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * 2 * rows;
+        if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t left = bytes[static_cast<std::size_t>(at + 2 * r)];
+            const uint8_t right = bytes[static_cast<std::size_t>(at + 2 * r + 1)];
+            halves[0] += std::popcount(left);
+            halves[1] += std::popcount(right);
+            inkedRows[static_cast<std::size_t>(r)] += (left | right) != 0 ? 1 : 0;
+        }
+    }
+    if (halves[1] * 16 > halves[0]) {
+        return TenthsBelowBaseline(rows);
+    }
+    // The longest run of rows (round the cell) that hardly any glyph inks.
+    int32_t blank = 0;
+    for (int32_t from = 0; from < rows; ++from) {
+        int32_t run = 0;
+        while (run < rows && inkedRows[static_cast<std::size_t>((from + run) % rows)] == 0) {
+            ++run;
+        }
+        blank = std::max(blank, run);
+    }
+    const int32_t spans = rows - blank;
+    const int32_t height = spans <= 15 ? spans + 1 : rows;
+    return TenthsBelowBaseline(height) + 10 * (rows - height);
+}
+
+// Of the candidate boundaries, those where few glyphs are inked on both sides. Strokes seldom
+// cross the gap between an accent and its letter either, but between two glyphs both rows are
+// inked only where a descender meets an accent; inside glyphs, wherever accents stand.
+uint64_t ClearSeams(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                    const GlyphLayout& layout, uint64_t steps) {
+    const int32_t rows = layout.Rows();
+    const int64_t size = layout.ByteCount();
+    std::array<int64_t, 64> both{};
+    uint32_t lastRow = 0; // the previous glyph's last row
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * size;
+        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+            lastRow = 0;
+            continue;
+        }
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        uint32_t above = lastRow;
+        for (int32_t k = 0; k < rows && k < 64; ++k) {
+            const uint32_t row = RowMask(glyph, layout, k);
+            both[static_cast<std::size_t>(k)] += above != 0 && row != 0 ? 1 : 0;
+            above = row;
+        }
+        lastRow = above;
+    }
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) != 0) {
+            least = std::min(least, both[static_cast<std::size_t>(k)]);
+        }
+    }
+    uint64_t clear = 0;
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) != 0 && both[static_cast<std::size_t>(k)] <= 2 * least + count / 64) {
+            clear |= uint64_t{1} << k;
+        }
+    }
+    return clear;
+}
+
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
-// every glyph leave it open) the glyphs start at: letters stand on a baseline with about 2/9 of
-// the cell below it, but cells of up to 14 rows keep only about a sixth there (two rows in the
-// 13- and 14-row X11 and console designs; the 16-row ones add their spare rows below).
+// every glyph leave it open) the glyphs start at: the one that leaves as many rows below the
+// baseline as fonts of the cell's height keep.
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, uint64_t steps) {
     if (std::popcount(steps) <= 1) {
@@ -517,8 +648,9 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     }
     const int32_t rows = layout.Rows();
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
-    // The share below the baseline as parts of 36 (2/9 = 8/36, 1/6 = 6/36).
-    const int32_t parts = rows <= 14 ? 6 : 8;
+    const int32_t target =
+        layout.IsSub() ? TenthsBelowBaselineInSub(bytes, start, count) : TenthsBelowBaseline(rows);
+    steps &= ClearSeams(bytes, start, count, layout, steps);
     int32_t best = 0;
     int32_t bestError = 1 << 30;
     for (int32_t k = 0; k < rows && k < 64; ++k) {
@@ -526,13 +658,40 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
             continue;
         }
         const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
-        const int32_t error = std::abs(parts * rows - 36 * below);
+        // A tie between a row more and a row fewer goes to the fewer.
+        const int32_t error = 2 * std::abs(10 * below - target) + (10 * below > target ? 1 : 0);
         if (error < bestError) {
             bestError = error;
             best = k;
         }
     }
     return best;
+}
+
+constexpr int64_t kWholeTableQuiet = 4;
+
+// The shift, in bytes and by whole rows, that puts a grown Ord table's boundary where its own
+// glyphs show it; 0 where they show none better.
+int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t count,
+                        const GlyphLayout& layout) {
+    const int32_t rows = layout.Rows();
+    const int64_t size = layout.ByteCount();
+    const int64_t inner = count >= 24 ? 2 : 0;
+    const int64_t begin = first + inner * size;
+    const int64_t end = first + (count - inner) * size;
+    const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, rows, 1);
+    if (!stretch) {
+        return 0;
+    }
+    const int32_t k = ShareBlankRows(bytes, begin + stretch->first, count - 2 * inner - 1, layout,
+                                     stretch->Quiet(rows, kWholeTableQuiet));
+    int64_t shift = (stretch->first + k) % rows;
+    if (shift > rows / 2) {
+        shift -= rows;
+    }
+    const bool inside =
+        first + shift >= 0 && first + shift + count * size <= static_cast<int64_t>(bytes.size());
+    return inside ? shift : 0;
 }
 
 // How often growth is taken up again, with a model learnt afresh at the table's end.
@@ -625,10 +784,15 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         }
         forward += more;
     }
-    const int64_t first = start + backward * size;
+    int64_t first = start + backward * size;
     const int64_t count = forward - backward + 1;
     if (count < 16) {
         return std::nullopt;
+    }
+    // Once more over the whole table: the glyphs growth added last (accented capitals, say)
+    // may ink rows that the first ones left blank, and the boundary cannot cross those.
+    if (!layout.IsSub()) {
+        first += WholeTableShift(bytes, first, count, layout);
     }
     const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
     const double score = TableScore(metrics, candidate.layout);

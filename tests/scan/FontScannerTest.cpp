@@ -115,24 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 41, 168, 20011},
         // Read on from where its growth stops, the rest looks like cells of two glyphs stacked
         // that grow back over the table; that reading is the table misread, not another one.
-        FontCase{"Vietnamese-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 102, 112, 20011, true}));
+        FontCase{"Vietnamese-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 102, 112, 20011, true},
+        // Sparse first and last rows; Terminus 32 keeps six rows below its baseline.
+        FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
+        FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
+        // The first hundred glyphs leave the top two rows blank, the accented capitals after
+        // them ink those rows: the boundary is settled over the whole table, not its start.
+        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 32, 148, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
-// and are switched on as it learns them: the Terminus 16 x 32 table and the Sub one are reported
-// one row off (their first and last rows are sparse and the boundary is guessed a row early or
-// late), the 8 x 8 VGA table has no blank row at all and is not found.
+// and are switched on as it learns them: the Sub one is reported a row off (its first and last
+// rows are sparse and the boundary is guessed a row late), the 8 x 8 VGA table has no blank row
+// at all and is not found.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_KnownMisses, RealFontTest,
     ::testing::Values(FontCase{"Lat2-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 32, 96, 20001},
-                      FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 33, 94, 7777},
                       // A 10 x 18 font in the subtitle cell, two bytes a row.
                       FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
                       // Reported two rows early: a 16-row font in the 18-row cell leaves its
                       // spare rows at the bottom, more below the baseline than the reading
                       // expects.
                       FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
-                      // Reported a row off.
-                      FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
                       // Reported a row early: the VGA design keeps one spare row above its
                       // letters and one below, most 14-row fonts keep theirs on top.
                       FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 95, 0x30001}));

@@ -109,6 +109,30 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
     EXPECT_LE(font["score"].get<double>(), 1.0);
 }
 
+// X11 fonts 9 pixels wide written into the subtitle cell by our own import, at its top: their
+// right bytes are nearly all blank, and the scan finds the table where the import put it.
+class NarrowSubTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
+    const TempDir dir;
+    const std::string image =
+        dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
+    const std::string font = std::string("/usr/share/fonts/X11/misc/") + GetParam();
+    const ToolRun import = Tool(dir, "import " + image + " --at 0x60F03 --subtitle --from " + font +
+                                         " --first 32 --count 95 --no-backup");
+    ASSERT_EQ(import.status, 0) << import.err;
+    const ToolRun run = Tool(dir, "scan --json " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["layout"], "sub");
+    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % 36, 0) << run.out;
+    EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(X11Fonts, NarrowSubTest,
+                         ::testing::Values("9x15.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"));
+
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
     int64_t start = 0;
