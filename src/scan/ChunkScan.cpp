@@ -669,6 +669,8 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
 }
 
 constexpr int64_t kWholeTableQuiet = 4;
+// Scores this close read the table alike.
+constexpr double kSameScore = 0.02;
 
 // The shift, in bytes and by whole rows, that puts a grown Ord table's boundary where its own
 // glyphs show it; 0 where they show none better.
@@ -691,7 +693,14 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     }
     const bool inside =
         first + shift >= 0 && first + shift + count * size <= static_cast<int64_t>(bytes.size());
-    return inside ? shift : 0;
+    if (!inside || shift == 0) {
+        return 0;
+    }
+    // Only a move that reads the glyphs as well: where the rows it moves across are not blank
+    // after all, it cuts glyphs and their cells read as parts of two.
+    const double now = TableScore(MeasureTable(bytes, layout, first, count), layout);
+    const double moved = TableScore(MeasureTable(bytes, layout, first + shift, count), layout);
+    return moved >= now - kSameScore ? shift : 0;
 }
 
 // How often growth is taken up again, with a model learnt afresh at the table's end.

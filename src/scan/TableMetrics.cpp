@@ -167,7 +167,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     Ratio neighbour;
     Ratio seam;
     Ratio inside;
-    int64_t wrapping = 0;
+    std::array<int64_t, 2> wrapping{}; // down the first byte column, down the last
     Ratio sideways;
     int64_t runs = 0;
     int64_t inkedRows = 0;
@@ -254,16 +254,29 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
                 sideways.either += last || first ? 1 : 0;
             }
         }
-        // Between a byte's last pixel and the next stored byte's first: in Ord the first byte
-        // column's rows, whose first pixel is the glyph's left edge; in Sub from a row's right
-        // half to the next row's left half (a row's own halves meet at the seam counted above).
-        const std::size_t step = layout.IsSub() ? 2 : 1;
-        const std::size_t end = layout.IsSub() ? size : static_cast<std::size_t>(rows);
-        bool wraps = false;
-        for (std::size_t i = step - 1; i + 1 < end; i += step) {
-            wraps = wraps || ((glyph[i] & 1) != 0 && (glyph[i + 1] & 0x80) != 0);
+        // Between a byte's last pixel and the next stored byte's first: in Ord down the first
+        // byte column, whose first pixel is the glyph's left edge, and down the last, whose last
+        // pixel is its right edge (fonts leave one edge or the other for spacing, and with
+        // glyphs 16 pixels wide and more the other edge is inside the letters); in Sub from a
+        // row's right half to the next row's left half (a row's own halves meet at the seam
+        // counted above).
+        const auto wrapsIn = [&](std::size_t from, std::size_t step, std::size_t end) {
+            for (std::size_t i = from; i + 1 < end; i += step) {
+                if ((glyph[i] & 1) != 0 && (glyph[i + 1] & 0x80) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (layout.IsSub()) {
+            wrapping[0] += wrapsIn(1, 2, size) ? 1 : 0;
+            wrapping[1] = wrapping[0];
+        } else {
+            const auto height = static_cast<std::size_t>(rows);
+            const std::size_t last = size - height;
+            wrapping[0] += wrapsIn(0, 1, height) ? 1 : 0;
+            wrapping[1] += wrapsIn(last, 1, size) ? 1 : 0;
         }
-        wrapping += wraps ? 1 : 0;
         if (inked) {
             ++metrics.inked;
             if (!(havePrevious && previousInked && same)) {
@@ -284,8 +297,9 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     if (layout.ByteColumns() > 1) {
         metrics.seam = in <= 0 ? 0 : std::min(1.0, seam.Value() / in);
     }
-    metrics.wrap =
-        metrics.inked == 0 ? 1 : static_cast<double>(wrapping) / static_cast<double>(metrics.inked);
+    metrics.wrap = metrics.inked == 0 ? 1
+                                      : static_cast<double>(std::min(wrapping[0], wrapping[1])) /
+                                            static_cast<double>(metrics.inked);
     metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
     metrics.structure = Structure(setAt, count);
     metrics.emptiestColumn = Emptiest(inColumn);

@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 48, 160, 9001},
         // The first hundred glyphs leave the top two rows blank, the accented capitals after
         // them ink those rows: the boundary is settled over the whole table, not its start.
-        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 32, 148, 20011}));
+        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 32, 148, 20011},
+        // VGA's wide designs ink their left edge, which in glyphs 16 pixels wide runs on from
+        // the byte above as a picture's bytes do; their right edge is the blank one.
+        FontCase{"Lat2-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 64, 150, 20011},
+        FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 100, 100, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
