@@ -560,6 +560,12 @@ int32_t TenthsBelowBaseline(int32_t rows) {
     return 20 * rows / 9;
 }
 
+// Glyphs wider than 16 pixels are seldom bitmap designs but drawn from outlines to fit the
+// cell, whose descent is about 2/9 of it.
+int32_t TenthsBelowBaselineDrawn(int32_t rows) {
+    return 20 * rows / 9;
+}
+
 // In Sub's cells, as TenthsBelowBaseline; but glyphs narrow enough to leave (nearly) every
 // right byte blank come from a smaller font, written at the top of the cell as our own import
 // writes it: the rows its own cell keeps below the baseline and the cell's spare rows after.
@@ -648,8 +654,9 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     }
     const int32_t rows = layout.Rows();
     const int32_t baseline = CommonBaseline(bytes, start, count, layout);
-    const int32_t target =
-        layout.IsSub() ? TenthsBelowBaselineInSub(bytes, start, count) : TenthsBelowBaseline(rows);
+    const int32_t target = layout.IsSub() ? TenthsBelowBaselineInSub(bytes, start, count)
+                           : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
+                                                       : TenthsBelowBaselineDrawn(rows);
     steps &= ClearSeams(bytes, start, count, layout, steps);
     int32_t best = 0;
     int32_t bestError = 1 << 30;

@@ -58,6 +58,6 @@ struct TableMetrics {
 // How surely the measured run is a font table, 0..1; below kReportScore it is not one.
 [[nodiscard]] double TableScore(const TableMetrics& metrics, const GlyphLayout& layout);
 
-inline constexpr double kReportScore = 0.5;
+inline constexpr double kReportScore = 0.45;
 
 } // namespace zemlo::scan
