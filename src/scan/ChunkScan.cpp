@@ -939,6 +939,67 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
     return best->candidate;
 }
 
+// How much surer a reading in cells of one shape must be than one in cells of another to stand.
+constexpr double kOtherShapeScore = 0.1;
+// A last byte column inked this little beside the others is the blank right of narrow glyphs.
+constexpr double kBlankLastColumn = 0.1;
+
+// The table read again from its middle in cells of `layout`, if that reads it nearly as surely
+// over at least half its length.
+std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
+                                const FoundFont& table, const GlyphLayout& layout, int64_t shift) {
+    const int64_t middle = table.offset - base + table.glyphs / 2 * table.layout.ByteCount();
+    const std::optional<FoundFont> other =
+        MakeTable(bytes, base, Candidate{layout, middle + shift});
+    const bool asLong =
+        other && other->glyphs * layout.ByteCount() * 2 >= table.glyphs * table.layout.ByteCount();
+    return asLong && other->score >= table.score - kOtherShapeScore ? other : std::nullopt;
+}
+
+// A table read in cells of another shape than its glyphs': two or three of them stacked (whole
+// stacks line up wherever the glyphs' own boundary is unclear), or, where its last byte column
+// is blank, cells as large but a column narrower and taller (glyphs 16 pixels wide and 18 rows
+// read as 24 x 12: the lower rows then sit in the middle column). The shorter or narrower
+// reading where it reads the table nearly as surely.
+std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
+                                  std::optional<FoundFont> table) {
+    if (!table || table->layout.IsSub()) {
+        return table;
+    }
+    const int32_t rows = table->layout.Rows();
+    const int32_t columns = table->layout.ByteColumns();
+    for (int32_t parts = 2; rows / parts >= GlyphLayout::kMinOrdRows; ++parts) {
+        if (rows % parts != 0) {
+            continue;
+        }
+        const GlyphLayout shorter = GlyphLayout::Ord(columns, rows / parts);
+        for (int32_t part = 0; part < parts; ++part) {
+            if (auto other = ReadAs(bytes, base, *table, shorter, int64_t{part} * shorter.Rows())) {
+                return other;
+            }
+        }
+    }
+    const int32_t size = table->layout.ByteCount();
+    // Not down to one column: glyphs two columns wide whose right one is blank are narrow
+    // glyphs, not a stack of two.
+    if (columns > 2 && size % (columns - 1) == 0 &&
+        size / (columns - 1) <= GlyphLayout::kMaxOrdRows) {
+        const int64_t first = table->offset - base;
+        const TableMetrics metrics = MeasureTable(bytes, table->layout, first, table->glyphs);
+        if (metrics.lastColumnShare <= kBlankLastColumn) {
+            const GlyphLayout narrower = GlyphLayout::Ord(columns - 1, size / (columns - 1));
+            // Any of its columns may open the cell.
+            for (int32_t open = 0; open < columns - 1; ++open) {
+                if (auto other =
+                        ReadAs(bytes, base, *table, narrower, int64_t{open} * narrower.Rows())) {
+                    return other;
+                }
+            }
+        }
+    }
+    return table;
+}
+
 } // namespace
 
 std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
@@ -979,23 +1040,29 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             if (sample.end <= coveredUntil) {
                 continue;
             }
-            std::optional<Candidate> candidate = BestReading(bytes, sample);
+            // A reading is only as good as the table it grows into: where it grows into none,
+            // the shorter readings below are tried as if it had found nothing.
+            const auto grow = [&](const std::optional<Candidate>& candidate) {
+                return candidate ? OwnShape(bytes, base, MakeTable(bytes, base, *candidate))
+                                 : std::nullopt;
+            };
+            std::optional<FoundFont> table = grow(BestReading(bytes, sample));
             // A region no longer than a sample may be a small table with filler beside it that
             // happened to line up; read together, the filler's strokes can hide where the
             // glyphs' stop. Each half then, one of which holds mostly the table. (Longer
             // regions are read in overlapping samples already.)
             const int64_t half = (sample.end - sample.begin) / 2;
             const bool single = region.end - region.begin <= kSample;
-            for (int32_t part = 0; !candidate && single && half >= kSmallestHalf && part < 2;
-                 ++part) {
+            for (int32_t part = 0; !table && single && half >= kSmallestHalf && part < 2; ++part) {
                 const int64_t from = sample.begin + part * half;
-                candidate = BestReading(bytes, Region{from, part == 0 ? from + half : sample.end});
+                table =
+                    grow(BestReading(bytes, Region{from, part == 0 ? from + half : sample.end}));
             }
             // A small table inside dense code, or a table beside it: the code blurs where the
             // glyphs' strokes stop over the whole sample, so a sample that reads as no font is
             // read again in shorter pieces. Samples overlap by half; their pieces need not.
             for (int64_t piece = std::max(sample.begin, piecedUntil - kPiece / 2);
-                 !candidate && piece + kPiece / 2 < sample.end; piece += kPiece / 2) {
+                 !table && piece + kPiece / 2 < sample.end; piece += kPiece / 2) {
                 Region part{piece, std::min(sample.end, piece + kPiece)};
                 piecedUntil = part.end;
                 // Only the readings the windows there line up at; and tables of glyphs three
@@ -1003,15 +1070,11 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 part.readings = readingsIn(part.begin, part.end);
                 part.columns = 2;
                 if (part.readings != 0 && part.end > coveredUntil) {
-                    candidate = BestReading(bytes, part);
+                    table = grow(BestReading(bytes, part));
                 }
             }
             const std::optional<FoundFont> after = before;
             before.reset();
-            if (!candidate) {
-                continue;
-            }
-            const std::optional<FoundFont> table = MakeTable(bytes, base, *candidate);
             // Read from the end of the table before, a reading of other cells that grows back
             // over it is that table misread (two of its glyphs a cell, as a rule), not another.
             if (!table || (after && table->layout != after->layout &&

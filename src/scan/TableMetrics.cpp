@@ -366,9 +366,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
             : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
     // Each cell a glyph of its own: strokes do not run on into the next cell.
     const double alone = clamp(1.0 - m.sideways / 0.4);
-    // Stacked glyphs halve the score rather than take a fifth off it: a reading of two or three
-    // glyphs a cell otherwise outscores the true one, whose table ends sooner.
-    return glyphs * (0.25 + 0.25 * breaks + 0.25 * columns + 0.25 * alone) * (0.5 + 0.5 * whole);
+    // Stacked glyphs take a quarter off, no more: accents stand apart from their letters as a
+    // stacked glyph does from the one above, and a table read two or three glyphs a cell is
+    // read again at the shorter height before it is reported.
+    return glyphs * (0.25 + 0.25 * breaks + 0.25 * columns + 0.25 * alone) * (0.75 + 0.25 * whole);
 }
 
 } // namespace zemlo::scan

@@ -133,6 +133,57 @@ TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
 INSTANTIATE_TEST_SUITE_P(X11Fonts, NarrowSubTest,
                          ::testing::Values("9x15.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"));
 
+// X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code, in Ord cells:
+// the scan reports each with its cell's width and height, a whole number of glyphs from where
+// the import put it.
+struct X11Case {
+    const char* font;
+    int32_t width;
+    int32_t height;
+    int32_t first;
+};
+
+void PrintTo(const X11Case& c, std::ostream* out) {
+    *out << c.font << " in " << c.width << " x " << c.height << " from " << c.first;
+}
+
+class X11OrdTest : public ::testing::TestWithParam<X11Case> {};
+
+TEST_P(X11OrdTest, FindsWhatTheImportWrote) {
+    const X11Case& c = GetParam();
+    const TempDir dir;
+    const std::string image =
+        dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
+    const ToolRun import = Tool(
+        dir, "import " + image + " --at 0x60F03 --width " + std::to_string(c.width) + " --height " +
+                 std::to_string(c.height) + " --from /usr/share/fonts/X11/misc/" + c.font +
+                 " --first " + std::to_string(c.first) + " --count 95 --no-backup");
+    ASSERT_EQ(import.status, 0) << import.err;
+    const ToolRun run = Tool(dir, "scan --json " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["layout"], "ord");
+    EXPECT_EQ(lines[0]["width"], c.width) << run.out;
+    EXPECT_EQ(lines[0]["height"], c.height) << run.out;
+    const int64_t size = c.width / 8 * c.height;
+    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % size, 0) << run.out;
+    EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Fonts, X11OrdTest,
+    ::testing::Values(
+        // Accented capitals stand apart from their accents as a glyph stacked on another does;
+        // read two glyphs a cell, the table is read again at the shorter height.
+        X11Case{"7x14B.pcf.gz", 8, 14, 160},
+        // 9 pixels wide in 16 x 18 cells: read as 24 x 12 (the lower rows in the middle column,
+        // the last column blank), the table is read again a column narrower.
+        X11Case{"9x18B-ISO8859-2.pcf.gz", 16, 18, 160},
+        // A reading of the whole sample that grows into no table leaves it to its pieces.
+        X11Case{"clR6x12.pcf.gz", 8, 12, 32}, X11Case{"6x10.pcf.gz", 8, 10, 32},
+        X11Case{"9x15B.pcf.gz", 16, 15, 32}));
+
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
     int64_t start = 0;
