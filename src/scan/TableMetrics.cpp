@@ -34,6 +34,24 @@ struct Ratio {
     }
 };
 
+// How much of the sparser of two rows goes on into the other: where letters change width (at
+// the top of the small letters, say) most of the narrower row still runs on; between glyphs
+// stacked, the bottom of one and the top of the next meet only by chance.
+struct Join {
+    int64_t shared = 0;
+    int64_t above = 0;
+    int64_t below = 0;
+    void Add(uint32_t a, uint32_t b) {
+        shared += std::popcount(a & b);
+        above += std::popcount(a);
+        below += std::popcount(b);
+    }
+    [[nodiscard]] double Value() const {
+        const int64_t fewer = std::min(above, below);
+        return fewer == 0 ? 0.0 : static_cast<double>(shared) / static_cast<double>(fewer);
+    }
+};
+
 // Runs of set pixels in a row of `width` pixels.
 int32_t Runs(uint32_t row, int32_t width) {
     const uint32_t all = width >= 32 ? ~0u : (1u << width) - 1;
@@ -104,7 +122,7 @@ double RowChange(const std::vector<int64_t>& inRow, int32_t lag) {
 }
 
 // The weakest join between two well inked rows, or 0 for a nearly blank row between inked ones.
-double WeakestJoin(const std::vector<Ratio>& joins, const std::vector<int64_t>& inRow) {
+double WeakestJoin(const std::vector<Join>& joins, const std::vector<int64_t>& inRow) {
     const auto rows = static_cast<int32_t>(inRow.size());
     int64_t total = 0;
     for (const int64_t c : inRow) {
@@ -162,7 +180,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     TableMetrics metrics;
     metrics.glyphs = count;
     Ratio vertical;
-    std::vector<Ratio> joins(static_cast<std::size_t>(rows));
+    std::vector<Join> joins(static_cast<std::size_t>(rows));
     Ratio across;
     Ratio neighbour;
     Ratio seam;
@@ -357,7 +375,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));
-    const double whole = clamp(m.weakestJoin / (0.4 * m.vertical + 0.01));
+    const double whole = clamp(m.weakestJoin / (0.8 * m.vertical + 0.01));
     // Strokes cross the seams between byte columns, or the last column is the blank right of
     // narrow glyphs; two glyphs side by side do neither.
     const double columns =

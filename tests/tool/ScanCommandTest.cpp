@@ -182,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         X11Case{"9x18B-ISO8859-2.pcf.gz", 16, 18, 160},
         // A reading of the whole sample that grows into no table leaves it to its pieces.
         X11Case{"clR6x12.pcf.gz", 8, 12, 32}, X11Case{"6x10.pcf.gz", 8, 10, 32},
-        X11Case{"9x15B.pcf.gz", 16, 15, 32}));
+        X11Case{"9x15B.pcf.gz", 16, 15, 32},
+        // Where the small letters start, the row above them is capitals' and ascenders' only:
+        // a weak join by shared pixels, none for a join counted on the sparser row. Read as
+        // glyphs stacked, these were 24 x 12 and 8 x 15.
+        X11Case{"9x18.pcf.gz", 16, 18, 32}, X11Case{"9x15.pcf.gz", 16, 15, 32}));
 
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
