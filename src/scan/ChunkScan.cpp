@@ -382,6 +382,43 @@ std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
     return windows;
 }
 
+constexpr double kSureScore = 0.7;
+
+// The windows of each Ord reading joined where they overlap, by where they begin: a table's
+// own stretch at its height, without the bytes beside it that line up at other heights.
+std::vector<Region> RunsOfOneReading(const std::vector<Region>& windows) {
+    std::vector<Region> runs;
+    std::array<std::optional<Region>, GlyphLayout::kMaxOrdRows + 1> open{};
+    const auto close = [&runs](std::optional<Region>& run) {
+        // Three windows at least (two windows' length, as they overlap by half), as for the
+        // pieces: fewer line up by chance in code.
+        if (run &&
+            run->end - run->begin >= 2 * int64_t{kPeriods} * std::countr_zero(run->readings)) {
+            runs.push_back(*run);
+        }
+        run.reset();
+    };
+    for (const Region& w : windows) {
+        if (w.readings == kSubReading) {
+            continue;
+        }
+        const auto rows = static_cast<std::size_t>(std::countr_zero(w.readings));
+        std::optional<Region>& run = open[rows];
+        if (run && w.begin <= run->end) {
+            run->end = std::max(run->end, w.end);
+            continue;
+        }
+        close(run);
+        run = Region{w.begin, w.end, w.readings, 2};
+    }
+    for (std::optional<Region>& run : open) {
+        close(run);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Region& a, const Region& b) { return a.begin < b.begin; });
+    return runs;
+}
+
 // The windows joined where they overlap.
 std::vector<Region> JoinWindows(const std::vector<Region>& windows) {
     std::vector<Region> regions;
@@ -535,15 +572,12 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
 
 // The rows below the baseline in cells of `rows` rows, in tenths of a row, as most of
 // Debian's console and X11 bitmap fonts of that height keep them: one up to 8 rows, two up to
-// 14 but three at 12 (the X11 6 x 12 faces), three at 15, four at 16 to 20 (Terminus; the
-// VGA-style 16-row faces keep two), about 2/9 of taller cells (as TrueType faces drawn to fit
-// them do), but six at 32 (Terminus 32; VGA 32 keeps eight).
+// 14 (the X11 clR6x12 faces keep three), three at 15, four at 16 to 20 (Terminus; the
+// VGA-style 16-row faces keep two), about 2/9 of taller cells (Terminus 22 to 28), but six at
+// 32 (Terminus 32; VGA 32 keeps eight).
 int32_t TenthsBelowBaseline(int32_t rows) {
     if (rows <= 8) {
         return 10;
-    }
-    if (rows == 12) {
-        return 30;
     }
     if (rows <= 14) {
         return 20;
@@ -1011,6 +1045,7 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     constexpr int64_t kSample = 4096;
     constexpr int64_t kPiece = 1024;
     const std::vector<Region> windows = FindWindows(bytes);
+    const std::vector<Region> runs = RunsOfOneReading(windows);
     // The readings of the windows that overlap [begin, end).
     auto readingsIn = [&windows](int64_t begin, int64_t end) {
         constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
@@ -1071,6 +1106,21 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 part.columns = 2;
                 if (part.readings != 0 && part.end > coveredUntil) {
                     table = grow(BestReading(bytes, part));
+                }
+            }
+            // A small table of small glyphs drowns even in a piece: read the runs of windows
+            // of one reading that start in the sample, just as far as they reach.
+            for (auto run =
+                     std::lower_bound(runs.begin(), runs.end(), sample.begin,
+                                      [](const Region&r, int64_t at) { return r.begin < at; });
+                 !table && run != runs.end() && run->begin < sample.end; ++run) {
+                if (run->end > coveredUntil) {
+                    table = grow(BestReading(bytes, *run));
+                    // The last resort, where a piece of a taller table read alone at this
+                    // height may line up too: only a sure table.
+                    if (table && table->score < kSureScore) {
+                        table.reset();
+                    }
                 }
             }
             const std::optional<FoundFont> after = before;

@@ -186,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Where the small letters start, the row above them is capitals' and ascenders' only:
         // a weak join by shared pixels, none for a join counted on the sparser row. Read as
         // glyphs stacked, these were 24 x 12 and 8 x 15.
-        X11Case{"9x18.pcf.gz", 16, 18, 32}, X11Case{"9x15.pcf.gz", 16, 15, 32}));
+        X11Case{"9x18.pcf.gz", 16, 18, 32}, X11Case{"9x15.pcf.gz", 16, 15, 32},
+        // Glyphs of 6 and 7 rows, 570 and 665 bytes in all: read with the code beside them,
+        // even 1 KiB pieces hide them; the stretch where windows line up at their height shows
+        // them.
+        X11Case{"4x6.pcf.gz", 8, 6, 32}, X11Case{"5x7.pcf.gz", 8, 7, 160}));
 
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
