@@ -321,6 +321,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
     metrics.structure = Structure(setAt, count);
     metrics.emptiestColumn = Emptiest(inColumn);
+    metrics.fullestColumn =
+        inkedRows == 0 ? 0
+                       : static_cast<double>(*std::max_element(inColumn.begin(), inColumn.end())) /
+                             static_cast<double>(inkedRows);
     metrics.emptiestRow = Emptiest(inRow);
     metrics.weakestJoin = WeakestJoin(joins, inRow);
     metrics.rowChange = RowChange(inRow, 1);
@@ -370,8 +374,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double change = m.rowChange > 0 ? m.periodicRowChange / m.rowChange : 1.0;
     const double records = std::max(clamp((change - 0.2) / 0.2),
                                     clamp((0.4 - (m.rowChange - m.periodicRowChange)) / 0.15));
+    // text read as glyphs inks the columns of the bits that every letter's code sets;
+    const double text = clamp((0.97 - m.fullestColumn) / 0.07);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records;
+                          distinct * inked * records * text;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

@@ -27,6 +27,10 @@ struct TableMetrics {
     // The least inked pixel column and row beside the average one: a font leaves a column
     // for spacing and rows above and below its letters nearly blank; code uses every bit.
     double emptiestColumn = 1;
+    // The share of inked rows that ink the pixel column inked most: text read as glyphs inks
+    // the columns of the bits every letter's code sets in nearly every row; letters share no
+    // column that widely.
+    double fullestColumn = 0;
     double emptiestRow = 1;
     // The weakest continuity between two rows inside the glyphs, where both hold ink: as low as
     // `across` when each cell holds two glyphs stacked.

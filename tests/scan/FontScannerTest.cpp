@@ -5,6 +5,7 @@
 
 // Std
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,23 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
     const TempDir dir;
     for (std::size_t i = 0; i < fillers.size(); ++i) {
         EXPECT_TRUE(Scan(dir, fillers[i]).empty()) << "filler " << i;
+    }
+}
+
+// The character class names of gnulib's regular expressions ("alpha", "upper", ... each five
+// letters and a NUL) read as 8 x 6 glyphs: every lowercase letter's code sets the same two
+// bits, which look like two stems down all of them. No font.
+TEST(FontScannerTest, ReportsNoTextTable) {
+    const std::string du = "/usr/bin/du";
+    const std::vector<uint8_t> program = FileSlice(du, 0, std::filesystem::file_size(du));
+    const std::string names("alpha\0upper\0lower\0alnum\0", 24);
+    const auto at = std::search(program.begin(), program.end(), names.begin(), names.end());
+    ASSERT_NE(at, program.end()) << du << " holds no character class names";
+    const int64_t namesAt = at - program.begin();
+    const TempDir dir;
+    for (const FoundFont& font : Scan(dir, program)) {
+        EXPECT_FALSE(font.offset < namesAt + 102 && font.End() > namesAt)
+            << "reported at " << font.offset << " as " << font.layout;
     }
 }
 
