@@ -687,7 +687,6 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
-    const int32_t baseline = CommonBaseline(bytes, start, count, layout);
     const int32_t target = layout.IsSub() ? TenthsBelowBaselineInSub(bytes, start, count)
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);
@@ -698,7 +697,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         if ((steps >> k & 1) == 0) {
             continue;
         }
-        const int32_t below = rows - 1 - (((baseline - k) % rows + rows) % rows);
+        // The baseline as the glyphs read from this boundary show it: read from another, the
+        // accents of the glyph after would end a glyph's ink below its baseline.
+        const int64_t row = layout.IsSub() ? 2 : 1;
+        const int32_t below = rows - 1 - CommonBaseline(bytes, start + k * row, count, layout);
         // A tie between a row more and a row fewer goes to the fewer.
         const int32_t error = 2 * std::abs(10 * below - target) + (10 * below > target ? 1 : 0);
         if (error < bestError) {

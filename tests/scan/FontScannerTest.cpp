@@ -126,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         // VGA's wide designs ink their left edge, which in glyphs 16 pixels wide runs on from
         // the byte above as a picture's bytes do; their right edge is the blank one.
         FontCase{"Lat2-VGA28x16.psf.gz", GlyphLayout::Ord(2, 28), 64, 150, 20011},
-        FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 100, 100, 20011}));
+        FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 100, 100, 20011},
+        // Accents over capitals two rows apart: read from that gap, the next glyph's accents
+        // end the glyphs' ink at the bottom of the cell and hide where its baseline is.
+        FontCase{"Lat38-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 128, 120, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
