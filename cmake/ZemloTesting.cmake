@@ -18,7 +18,7 @@
 # by xdotool and read back with ImageMagick), imagemagick (/usr/bin/convert), desktop
 # (desktop-file-validate, appstreamcli and the package tools), fontdata (Debian's console, X11 and
 # TrueType fonts the tests read), formattools (bdftopcf, pcf2bdf, psfxtable, psfgettable,
-# ImageMagick, cc, setpriv).
+# ImageMagick, cc, setpriv), realcode (gdb's program file, as filler).
 
 include(GoogleTest)
 
@@ -209,6 +209,8 @@ zemlo_requirement(fontdata "Debian's own fonts"
     PATH /usr/share/consolefonts/Lat2-Terminus16.psf.gz console-setup-linux
     PATH /usr/share/fonts/X11/misc/6x13.pcf.gz xfonts-base
     PATH /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core)
+# A large real program whose code the scan tests write fonts into.
+zemlo_requirement(realcode "real program code as filler" PATH /usr/bin/gdb gdb)
 # By full path, as tests/FormatTools.cmake hands them to the tests.
 zemlo_requirement(formattools "the real tools of each font format"
     PATH /usr/bin/bdftopcf xfonts-utils

@@ -18,7 +18,7 @@ ZEMLO_DISPLAY_PACKAGES=(xvfb xauth)
 
 # Everything scripts/test runs: the run packages, the test frameworks, the real-window and
 # package tools, the sanitizer, fuzzing and memcheck toolchains, and the real fonts and font
-# tools the tests read and compare against.
+# tools the tests read and compare against, and gdb, whose code the scan tests write fonts into.
 ZEMLO_TEST_PACKAGES=(
     "${ZEMLO_RUN_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -26,6 +26,7 @@ ZEMLO_TEST_PACKAGES=(
     clang libclang-rt-14-dev valgrind libc6-dbg
     desktop-file-utils appstream dpkg-dev file python3 jq
     console-setup-linux xfonts-base fonts-dejavu-core pcf2bdf xfonts-utils kbd
+    gdb
 )
 
 # What builds the scan's evaluation images (bench/scan-eval/scan_eval.py), for scripts/scan-eval
