@@ -113,20 +113,27 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
 // right bytes are nearly all blank, and the scan finds the table where the import put it.
 class NarrowSubTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
-    const TempDir dir;
+// The first MiB of gdb's code with a font that zemlofont-tool imports at 0x60F03, 95 glyphs,
+// as `layout` (its --width/--height or --subtitle arguments) says; then the scan's reports.
+std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string& layout,
+                                          const std::string& font, int32_t first) {
     const std::string image =
         dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
-    const std::string font = std::string("/usr/share/fonts/X11/misc/") + GetParam();
-    const ToolRun import = Tool(dir, "import " + image + " --at 0x60F03 --subtitle --from " + font +
-                                         " --first 32 --count 95 --no-backup");
-    ASSERT_EQ(import.status, 0) << import.err;
+    const ToolRun import = Tool(dir, "import " + image + " --at 0x60F03 " + layout +
+                                         " --from /usr/share/fonts/X11/misc/" + font + " --first " +
+                                         std::to_string(first) + " --count 95 --no-backup");
+    EXPECT_EQ(import.status, 0) << import.err;
     const ToolRun run = Tool(dir, "scan --json " + image);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<nlohmann::json> lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(run.status, 0) << run.err;
+    return JsonLines(run.out);
+}
+
+TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
+    const TempDir dir;
+    const std::vector<nlohmann::json> lines = ImportAndScan(dir, "--subtitle", GetParam(), 32);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["layout"], "sub");
-    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % 36, 0) << run.out;
+    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % 36, 0) << lines[0];
     EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
 }
 
@@ -152,22 +159,15 @@ class X11OrdTest : public ::testing::TestWithParam<X11Case> {};
 TEST_P(X11OrdTest, FindsWhatTheImportWrote) {
     const X11Case& c = GetParam();
     const TempDir dir;
-    const std::string image =
-        dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
-    const ToolRun import = Tool(
-        dir, "import " + image + " --at 0x60F03 --width " + std::to_string(c.width) + " --height " +
-                 std::to_string(c.height) + " --from /usr/share/fonts/X11/misc/" + c.font +
-                 " --first " + std::to_string(c.first) + " --count 95 --no-backup");
-    ASSERT_EQ(import.status, 0) << import.err;
-    const ToolRun run = Tool(dir, "scan --json " + image);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<nlohmann::json> lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const std::vector<nlohmann::json> lines = ImportAndScan(
+        dir, "--width " + std::to_string(c.width) + " --height " + std::to_string(c.height), c.font,
+        c.first);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["layout"], "ord");
-    EXPECT_EQ(lines[0]["width"], c.width) << run.out;
-    EXPECT_EQ(lines[0]["height"], c.height) << run.out;
+    EXPECT_EQ(lines[0]["width"], c.width) << lines[0];
+    EXPECT_EQ(lines[0]["height"], c.height) << lines[0];
     const int64_t size = c.width / 8 * c.height;
-    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % size, 0) << run.out;
+    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % size, 0) << lines[0];
     EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
 }
 
