@@ -570,6 +570,12 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                 endsOn.begin());
 }
 
+// Glyphs wider than 16 pixels are seldom bitmap designs but drawn from outlines to fit the
+// cell, whose descent is about 2/9 of it.
+int32_t TenthsBelowBaselineDrawn(int32_t rows) {
+    return 20 * rows / 9;
+}
+
 // The rows below the baseline in cells of `rows` rows, in tenths of a row, as most of
 // Debian's console and X11 bitmap fonts of that height keep them: one up to 8 rows, two up to
 // 14 (the X11 clR6x12 faces keep three), three at 15, four at 16 to 20 (Terminus; the
@@ -591,13 +597,7 @@ int32_t TenthsBelowBaseline(int32_t rows) {
     if (rows == 32) {
         return 64;
     }
-    return 20 * rows / 9;
-}
-
-// Glyphs wider than 16 pixels are seldom bitmap designs but drawn from outlines to fit the
-// cell, whose descent is about 2/9 of it.
-int32_t TenthsBelowBaselineDrawn(int32_t rows) {
-    return 20 * rows / 9;
+    return TenthsBelowBaselineDrawn(rows);
 }
 
 // In Sub's cells, as TenthsBelowBaseline; but glyphs narrow enough to leave (nearly) every
@@ -624,7 +624,7 @@ int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, 
     if (halves[1] * 16 > halves[0]) {
         return TenthsBelowBaseline(rows);
     }
-    // The longest run of rows (round the cell) that hardly any glyph inks.
+    // The longest run of rows (round the cell) that no glyph inks.
     int32_t blank = 0;
     for (int32_t from = 0; from < rows; ++from) {
         int32_t run = 0;
@@ -691,6 +691,7 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);
     steps &= ClearSeams(bytes, start, count, layout, steps);
+    const int64_t row = layout.IsSub() ? 2 : 1; // bytes a row
     int32_t best = 0;
     int32_t bestError = 1 << 30;
     for (int32_t k = 0; k < rows && k < 64; ++k) {
@@ -699,7 +700,6 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         }
         // The baseline as the glyphs read from this boundary show it: read from another, the
         // accents of the glyph after would end a glyph's ink below its baseline.
-        const int64_t row = layout.IsSub() ? 2 : 1;
         const int32_t below = rows - 1 - CommonBaseline(bytes, start + k * row, count, layout);
         // A tie between a row more and a row fewer goes to the fewer.
         const int32_t error = 2 * std::abs(10 * below - target) + (10 * below > target ? 1 : 0);
