@@ -1,6 +1,7 @@
 #include "scan/ChunkScan.h"
 
 #include "scan/HotPath.h"
+#include "scan/KnownDesigns.h"
 #include "scan/TableMetrics.h"
 
 // Std
@@ -467,13 +468,15 @@ struct Stretch {
         return false;
     }
     // The phases, as steps from `first`, where strokes stop at most twice as often as at the
-    // weakest: the boundary may be any of them, as a gap inside the glyphs (between accents and
-    // capitals, say) can stop strokes as often as the gap between glyphs does.
+    // weakest (and a tenth of the average): the boundary may be any of them, as a gap inside the
+    // glyphs (between accents and capitals, say) can stop strokes as often as the gap between
+    // glyphs does, or more clearly where descenders meet accents.
     [[nodiscard]] uint64_t Quiet(int32_t period, int64_t times = 2) const {
         const int64_t least = shared[static_cast<std::size_t>(first)];
+        const int64_t slack = total / period / 10;
         uint64_t quiet = 0;
         for (int32_t k = 0; k < period; ++k) {
-            if (shared[static_cast<std::size_t>((first + k) % period)] <= times * least) {
+            if (shared[static_cast<std::size_t>((first + k) % period)] <= times * least + slack) {
                 quiet |= uint64_t{1} << k;
             }
         }
@@ -600,14 +603,33 @@ int32_t TenthsBelowBaseline(int32_t rows) {
     return TenthsBelowBaselineDrawn(rows);
 }
 
+// Whether Sub glyphs leave (nearly) every right byte blank: narrower than 9 pixels.
+bool NarrowInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+    constexpr int32_t rows = GlyphLayout::kSubRows;
+    std::array<int64_t, 2> halves{};
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * 2 * rows;
+        if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        for (int32_t r = 0; r < rows; ++r) {
+            halves[0] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r)]);
+            halves[1] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r + 1)]);
+        }
+    }
+    return halves[1] * 16 <= halves[0];
+}
+
 // In Sub's cells, as TenthsBelowBaseline; but glyphs narrow enough to leave (nearly) every
 // right byte blank come from a smaller font, written at the top of the cell as our own import
 // writes it: the rows its own cell keeps below the baseline and the cell's spare rows after.
 // Its height is guessed from the rows its ink spans, as a row more up to 15 of them.
 int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
     constexpr int32_t rows = GlyphLayout::kSubRows;
+    if (!NarrowInSub(bytes, start, count)) {
+        return TenthsBelowBaseline(rows);
+    }
     std::array<int64_t, rows> inkedRows{};
-    std::array<int64_t, 2> halves{};
     for (int64_t g = 0; g < count; ++g) {
         const int64_t at = start + g * 2 * rows;
         if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
@@ -616,13 +638,8 @@ int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, 
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t left = bytes[static_cast<std::size_t>(at + 2 * r)];
             const uint8_t right = bytes[static_cast<std::size_t>(at + 2 * r + 1)];
-            halves[0] += std::popcount(left);
-            halves[1] += std::popcount(right);
             inkedRows[static_cast<std::size_t>(r)] += (left | right) != 0 ? 1 : 0;
         }
-    }
-    if (halves[1] * 16 > halves[0]) {
-        return TenthsBelowBaseline(rows);
     }
     // The longest run of rows (round the cell) that no glyph inks.
     int32_t blank = 0;
@@ -638,14 +655,15 @@ int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, 
     return TenthsBelowBaseline(height) + 10 * (rows - height);
 }
 
-// Of the candidate boundaries, those where few glyphs are inked on both sides. Strokes seldom
-// cross the gap between an accent and its letter either, but between two glyphs both rows are
-// inked only where a descender meets an accent; inside glyphs, wherever accents stand.
-uint64_t ClearSeams(std::span<const uint8_t> bytes, int64_t start, int64_t count,
-                    const GlyphLayout& layout, uint64_t steps) {
+using SeamCounts = std::array<int64_t, 64>;
+
+// Per row k, the glyphs inked both in row k and in the row above it (for k = 0, the last row
+// of the glyph before).
+SeamCounts CountSeams(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                      const GlyphLayout& layout) {
     const int32_t rows = layout.Rows();
     const int64_t size = layout.ByteCount();
-    std::array<int64_t, 64> both{};
+    SeamCounts both{};
     uint32_t lastRow = 0; // the previous glyph's last row
     for (int64_t g = 0; g < count; ++g) {
         const int64_t at = start + g * size;
@@ -663,12 +681,24 @@ uint64_t ClearSeams(std::span<const uint8_t> bytes, int64_t start, int64_t count
         }
         lastRow = above;
     }
+    return both;
+}
+
+int64_t FewestSeams(const SeamCounts& both, int32_t rows, uint64_t steps) {
     int64_t least = std::numeric_limits<int64_t>::max();
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) != 0) {
             least = std::min(least, both[static_cast<std::size_t>(k)]);
         }
     }
+    return least;
+}
+
+// Of the candidate boundaries, those where few glyphs are inked on both sides. Strokes seldom
+// cross the gap between an accent and its letter either, but between two glyphs both rows are
+// inked only where a descender meets an accent; inside glyphs, wherever accents stand.
+uint64_t ClearSeams(const SeamCounts& both, int64_t count, int32_t rows, uint64_t steps) {
+    const int64_t least = FewestSeams(both, rows, steps);
     uint64_t clear = 0;
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) != 0 && both[static_cast<std::size_t>(k)] <= 2 * least + count / 64) {
@@ -678,31 +708,105 @@ uint64_t ClearSeams(std::span<const uint8_t> bytes, int64_t start, int64_t count
     return clear;
 }
 
+// Box-drawing and block glyphs run their lines out to the cell's right edge, which letters
+// leave blank for spacing.
+bool InksRightEdge(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
+    for (int32_t y = 0; y < layout.Rows(); ++y) {
+        if ((RowMask(glyph, layout, y) & 1U) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The descent of the glyphs read from `start`: below the row most glyphs' ink ends on, and
+// below the lowest row that a fifth of the descenders reach, the strokes running on unbroken
+// from the row under the baseline (glyphs inking the cell's first row, as cut glyphs do, or its
+// right edge, left out).
+CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                           const GlyphLayout& layout) {
+    const int32_t rows = std::min(layout.Rows(), 64);
+    const int32_t baseline = CommonBaseline(bytes, start, count, layout);
+    CellDescent descent{rows - 1 - baseline, std::nullopt};
+    if (baseline + 1 >= rows) {
+        return descent;
+    }
+    std::array<int64_t, 64> endsOn{};
+    int64_t descenders = 0;
+    const int64_t size = layout.ByteCount();
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * size;
+        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        if (RowMask(glyph, layout, 0) != 0 || RowMask(glyph, layout, baseline + 1) == 0 ||
+            InksRightEdge(glyph, layout)) {
+            continue;
+        }
+        int32_t end = baseline + 1;
+        while (end + 1 < rows && RowMask(glyph, layout, end + 1) != 0) {
+            ++end;
+        }
+        ++endsOn[static_cast<std::size_t>(end)];
+        ++descenders;
+    }
+    const int64_t enough = std::max<int64_t>(2, descenders / 5);
+    if (descenders < 2) {
+        return descent;
+    }
+    for (int32_t end = rows - 1; end > baseline; --end) {
+        if (endsOn[static_cast<std::size_t>(end)] >= enough) {
+            descent.belowDescenders = rows - 1 - end;
+            break;
+        }
+    }
+    return descent;
+}
+
+// How much a boundary with more glyphs inked across it than the clearest one counts against
+// it, in tenths of a row of descent per such glyph beside the clearest one's (and a few).
+constexpr int64_t kSeamTenths = 20;
+constexpr int64_t kSeamSlack = 4;
+
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
-// every glyph leave it open) the glyphs start at: the one that leaves as many rows below the
-// baseline as fonts of the cell's height keep.
+// every glyph leave it open) the glyphs start at: the one that reads the glyphs in the descent
+// of a design fonts of the cell's height are drawn in (or leaves as many rows below the baseline
+// as they keep), with the fewest strokes across it.
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, uint64_t steps) {
     if (std::popcount(steps) <= 1) {
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
-    const int32_t target = layout.IsSub() ? TenthsBelowBaselineInSub(bytes, start, count)
+    const bool narrowSub = layout.IsSub() && NarrowInSub(bytes, start, count);
+    const int32_t target = narrowSub ? TenthsBelowBaselineInSub(bytes, start, count)
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);
-    steps &= ClearSeams(bytes, start, count, layout, steps);
+    const bool designed = !narrowSub && (layout.IsSub() || layout.ByteColumns() <= 2);
+    const SeamCounts both = CountSeams(bytes, start, count, layout);
+    steps &= ClearSeams(both, count, rows, steps);
+    const int64_t least = FewestSeams(both, rows, steps);
     const int64_t row = layout.IsSub() ? 2 : 1; // bytes a row
     int32_t best = 0;
-    int32_t bestError = 1 << 30;
+    std::pair<int64_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0};
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) == 0) {
             continue;
         }
-        // The baseline as the glyphs read from this boundary show it: read from another, the
+        // The descent as the glyphs read from this boundary show it: read from another, the
         // accents of the glyph after would end a glyph's ink below its baseline.
-        const int32_t below = rows - 1 - CommonBaseline(bytes, start + k * row, count, layout);
+        const CellDescent descent = MeasureDescent(bytes, start + k * row, count, layout);
         // A tie between a row more and a row fewer goes to the fewer.
-        const int32_t error = 2 * std::abs(10 * below - target) + (10 * below > target ? 1 : 0);
+        const int32_t below = 10 * descent.belowBaseline;
+        const int32_t byBaseline = 2 * std::abs(below - target) + (below > target ? 1 : 0);
+        const std::optional<int32_t> mismatch =
+            designed ? DesignMismatch(rows, descent) : std::nullopt;
+        const int64_t prior = mismatch ? *mismatch : std::abs(below - target);
+        const int64_t seams =
+            kSeamTenths * (both[static_cast<std::size_t>(k)] - least) / (least + kSeamSlack);
+        const std::pair<int64_t, int32_t> error{prior + seams, byBaseline};
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -743,7 +847,7 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     // after all, it cuts glyphs and their cells read as parts of two.
     const double now = TableScore(MeasureTable(bytes, layout, first, count), layout);
     const double moved = TableScore(MeasureTable(bytes, layout, first + shift, count), layout);
-    return moved >= now - kSameScore ? shift : 0;
+    return moved >= std::min(now - kSameScore, kSureScore) ? shift : 0;
 }
 
 // How often growth is taken up again, with a model learnt afresh at the table's end.

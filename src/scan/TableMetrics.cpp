@@ -147,7 +147,10 @@ double WeakestJoin(const std::vector<Join>& joins, const std::vector<int64_t>& i
     double highestAbove = 0;
     for (int32_t y = 0; y + 1 < rows; ++y) {
         highestAbove = std::max(highestAbove, share(y));
-        if (share(y) >= 0.25 && share(y + 1) >= 0.25) {
+        // Only joins where a cell of glyphs stacked two or three high has its seams: in the top
+        // and bottom thirds, accents and descenders meet the letters as weakly.
+        const bool seamRow = y + 1 >= rows / 3 && y + 1 <= rows - rows / 3;
+        if (seamRow && share(y) >= 0.25 && share(y + 1) >= 0.25) {
             weakest = std::min(weakest, joins[static_cast<std::size_t>(y)].Value());
         }
         if (y > 0 && share(y) < 0.1 && highestAbove >= 0.5) {

@@ -129,7 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 100, 100, 20011},
         // Accents over capitals two rows apart: read from that gap, the next glyph's accents
         // end the glyphs' ink at the bottom of the cell and hide where its baseline is.
-        FontCase{"Lat38-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 128, 120, 20011}));
+        FontCase{"Lat38-Fixed14.psf.gz", GlyphLayout::Ord(1, 14), 128, 120, 20011},
+        // Fixed 16 sits two rows lower in its cell than Terminus and VGA 16, its descenders
+        // reach the last row and its capitals' accents the first: read two rows late, it has
+        // the baseline of the others but descenders one row short.
+        FontCase{"Lat38-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 32, 224, 20011},
+        FontCase{"Uni1-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 32, 200, 20011},
+        // VGA 32 keeps eight rows below its baseline, Terminus 32 six.
+        FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 32, 96, 20011},
+        // The gap between its capitals and their accents is no seam of two glyphs stacked, for
+        // all that strokes stop there as at the boundary.
+        FontCase{"Lat2-TerminusBoldVGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
