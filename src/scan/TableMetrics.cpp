@@ -193,6 +193,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t runs = 0;
     int64_t inkedRows = 0;
     int64_t distinct = 0;
+    int64_t stripes = 0;
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
@@ -221,6 +222,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             }
         }
         uint32_t current[64] = {};
+        int32_t firstInked = 0;
         bool inked = false;
         for (int32_t y = 0; y < rows; ++y) {
             uint32_t mask = 0;
@@ -231,6 +233,17 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             current[y] = mask;
             inked = inked || mask != 0;
         }
+        // Every inked row the same, over half the cell or more: a stripe.
+        int32_t stripeRows = 0;
+        bool stripe = true;
+        for (int32_t y = 0; y < rows && stripe; ++y) {
+            if (current[y] != 0) {
+                stripe = stripeRows == 0 || current[y] == current[firstInked];
+                firstInked = stripeRows == 0 ? y : firstInked;
+                ++stripeRows;
+            }
+        }
+        stripes += stripe && 2 * stripeRows >= rows ? 1 : 0;
         bool same = true;
         for (int32_t y = 0; y < rows; ++y) {
             const uint32_t row = current[y];
@@ -349,6 +362,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);
     metrics.distinct =
         metrics.inked == 0 ? 0 : static_cast<double>(distinct) / static_cast<double>(metrics.inked);
+    metrics.stripes =
+        metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
     return metrics;
 }
 
@@ -379,8 +394,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
                                     clamp((0.4 - (m.rowChange - m.periodicRowChange)) / 0.15));
     // text read as glyphs inks the columns of the bits that every letter's code sets;
     const double text = clamp((0.97 - m.fullestColumn) / 0.07);
+    // a table of byte values, each repeated down a cell, reads as vertical bars;
+    const double bars = clamp((0.6 - m.stripes) / 0.2);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text;
+                          distinct * inked * records * text * bars;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

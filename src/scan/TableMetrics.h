@@ -49,6 +49,9 @@ struct TableMetrics {
     double periodicRowChange = 1;
     double runsPerRow = 0; // runs of set pixels in an inked row
     double distinct = 0;   // inked glyphs that differ from the glyph before
+    // Inked glyphs whose inked rows, half the cell or more, are all alike: a font has a few
+    // (bars, blocks, box lines), a table of byte values stored a value a cell mostly these.
+    double stripes = 0;
 };
 
 // The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.

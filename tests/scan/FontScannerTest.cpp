@@ -216,6 +216,24 @@ TEST(FontScannerTest, ReportsNoTextTable) {
     }
 }
 
+// A table of byte values, each stored 14 times and two zeros after (as one of Debian's programs
+// holds 0x40 down to 0x01), reads as 8 x 16 glyphs of vertical bars: blank rows, stems, no
+// wrapping. No font.
+TEST(FontScannerTest, ReportsNoTableOfRepeatedBytes) {
+    std::vector<uint8_t> bars;
+    for (int value = 0x40; value > 0; --value) {
+        bars.insert(bars.end(), 14, static_cast<uint8_t>(value));
+        bars.insert(bars.end(), 2, uint8_t{0});
+    }
+    const Embedded image = InFiller(bars, 20011, 40000);
+    const TempDir dir;
+    for (const FoundFont& font : Scan(dir, image.bytes)) {
+        EXPECT_FALSE(font.offset < image.offset + static_cast<int64_t>(bars.size()) &&
+                     font.End() > image.offset)
+            << "reported at " << font.offset << " as " << font.layout;
+    }
+}
+
 TEST(FontScannerTest, EmptyFileHasNoFont) {
     const TempDir dir;
     EXPECT_TRUE(Scan(dir, {}).empty());
