@@ -168,7 +168,11 @@ struct GlyphModel {
     std::vector<double> clear; // log((1 - p) / (1 - d)) per pixel place
     std::vector<double> set;   // log(p / d) - log((1 - p) / (1 - d))
     double allClear = 0;       // the sum of `clear`
+    double meanInk = 0;        // set pixels in an average glyph of the table
 };
+
+// A glyph with at most this share of the table's average ink is a mark.
+constexpr double kSparseShare = 3;
 
 // Whether the glyph at `at` looks like one of the table's: strokes stop at its top, and its
 // pixels are likelier under the table's model than scattered. A blank glyph (a space) neither
@@ -185,7 +189,9 @@ ZEMLO_COUNTS_BITS Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at,
             ++ink;
         }
     }
-    if (ink == 0) {
+    // A mark of a few pixels (an accent or a vowel sign set apart, a dot) tells too little to
+    // break the table: it counts as blank.
+    if (ink == 0 || (evidence <= 0 && static_cast<double>(ink) * kSparseShare <= model.meanInk)) {
         return Fit::Blank;
     }
     // Strokes stop at the glyph's top: its first row shares no pixel with the row stored before.
@@ -228,6 +234,7 @@ GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const Glyph
         ++glyphs;
     }
     GlyphModel model;
+    model.meanInk = static_cast<double>(ink) / std::max(glyphs, 1);
     model.clear.resize(places);
     model.set.resize(places);
     const double n = std::max(glyphs, 1);

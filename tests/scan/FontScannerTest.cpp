@@ -139,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat15-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 32, 96, 20011},
         // The gap between its capitals and their accents is no seam of two glyphs stacked, for
         // all that strokes stop there as at the boundary.
-        FontCase{"Lat2-TerminusBoldVGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011}));
+        FontCase{"Lat2-TerminusBoldVGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 224, 20011},
+        // Thai's vowel signs and tone marks are glyphs of a few pixels, above or below where
+        // the letters stand: too little ink to end the table.
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 72, 164, 20011},
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 126, 91, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
