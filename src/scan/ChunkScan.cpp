@@ -973,12 +973,19 @@ struct Reading {
 double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
                   int64_t count, std::optional<Reading>& best) {
     const int64_t size = layout.ByteCount();
-    TableMetrics metrics = MeasureTable(bytes, layout, start, count);
+    TableMetrics metrics = MeasureTable(bytes, layout, start, count, Fields::Skip);
     metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
-    const double score = TableScore(metrics, layout);
-    const bool better = !best || score > best->score + 1e-9 ||
-                        (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
-    if (score > 0 && better) {
+    const auto better = [&](double score) {
+        return !best || score > best->score + 1e-9 ||
+               (score > best->score - 1e-9 && size < best->candidate.layout.ByteCount());
+    };
+    double score = TableScore(metrics, layout);
+    // The fields only where the reading could be the best: they can only lower its score.
+    if (score > 0 && better(score)) {
+        metrics.commonestByte = MeasureFields(bytes, layout, start, count);
+        score = TableScore(metrics, layout);
+    }
+    if (score > 0 && better(score)) {
         // Growth starts from the middle of the sample, away from whatever borders the table.
         best = Reading{Candidate{layout, start + count / 2 * size}, score};
     }

@@ -172,11 +172,58 @@ double WeakestJoin(const std::vector<Join>& joins, const std::vector<int64_t>& i
     return weakest;
 }
 
+// Per byte place (column by column), the value most glyphs hold there and its lead over the
+// others, by majority vote (Boyer and Moore): only a value in most glyphs matters. A byte that
+// is part of a stroke running on into the byte beside it (a solid 0xFF, a headline over
+// Devanagari letters, a box line) votes as 0, for no field: a record's field (a flag, a count)
+// keeps its value from record to record, while no row of a letter is shared by most glyphs
+// unless it is such a stroke.
+class FieldVote {
+public:
+    void Add(const uint32_t (&rowMasks)[64], int32_t rows, int32_t columns) {
+        ++glyphs_;
+        for (int32_t y = 0; y < rows; ++y) {
+            const uint32_t mask = rowMasks[y];
+            // A pixel and the one right of it set across the seam between two bytes.
+            const uint32_t seams = mask & (mask << 1) & 0x01010100U;
+            for (int32_t c = 0; c < columns; ++c) {
+                const int32_t shift = 8 * (columns - 1 - c);
+                auto value = static_cast<uint8_t>(mask >> shift);
+                // The seam with the byte to the right is at bit `shift`, with the one to the
+                // left at bit `shift + 8`.
+                const bool runsOn = value == 0xFF || ((seams >> shift) & 1U) != 0 ||
+                                    (c > 0 && ((seams >> (shift + 8)) & 1U) != 0);
+                value = runsOn ? 0 : value;
+                const auto p = static_cast<std::size_t>(c * 64 + y);
+                if (lead_[p] == 0) {
+                    leader_[p] = value;
+                }
+                lead_[p] += value == leader_[p] ? 1 : -1;
+            }
+        }
+    }
+    // The largest lead of a field's value, as a share of the glyphs voting.
+    [[nodiscard]] double Lead() const {
+        int64_t most = 0;
+        for (std::size_t p = 0; p < leader_.size(); ++p) {
+            if (leader_[p] != 0) {
+                most = std::max(most, lead_[p]);
+            }
+        }
+        return glyphs_ == 0 ? 0 : static_cast<double>(most) / static_cast<double>(glyphs_);
+    }
+
+private:
+    std::array<uint8_t, 4 * 64> leader_{};
+    std::array<int64_t, 4 * 64> lead_{};
+    int64_t glyphs_ = 0;
+};
+
 } // namespace
 
 ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
-                                            const GlyphLayout& layout, int64_t first,
-                                            int64_t count) {
+                                            const GlyphLayout& layout, int64_t first, int64_t count,
+                                            Fields fields) {
     const int32_t rows = layout.Height();
     const int32_t width = layout.Width();
     const auto size = static_cast<std::size_t>(layout.ByteCount());
@@ -213,6 +260,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     const std::size_t columnStride = layout.IsSub() ? 1 : static_cast<std::size_t>(rows);
     const std::size_t rowStride = layout.IsSub() ? 2 : 1;
     bool previousInked = false;
+    FieldVote vote;
     for (int64_t g = 0; g < count; ++g) {
         const std::span<const uint8_t> glyph =
             bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
@@ -232,6 +280,9 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             }
             current[y] = mask;
             inked = inked || mask != 0;
+        }
+        if (inked && fields == Fields::Vote) {
+            vote.Add(current, rows, static_cast<int32_t>(byteColumns));
         }
         // Every inked row the same, over half the cell or more: a stripe.
         int32_t stripeRows = 0;
@@ -364,7 +415,29 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(distinct) / static_cast<double>(metrics.inked);
     metrics.stripes =
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
+    metrics.commonestByte = vote.Lead();
     return metrics;
+}
+
+double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+                     int64_t count) {
+    const auto size = static_cast<std::size_t>(layout.ByteCount());
+    const int32_t rows = std::min(layout.Rows(), 64);
+    FieldVote vote;
+    for (int64_t g = 0; g < count; ++g) {
+        const std::span<const uint8_t> glyph =
+            bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
+        uint32_t masks[64] = {};
+        bool inked = false;
+        for (int32_t y = 0; y < rows; ++y) {
+            masks[y] = RowMask(glyph, layout, y);
+            inked = inked || masks[y] != 0;
+        }
+        if (inked) {
+            vote.Add(masks, rows, layout.ByteColumns());
+        }
+    }
+    return vote.Lead();
 }
 
 double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
@@ -396,8 +469,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double text = clamp((0.97 - m.fullestColumn) / 0.07);
     // a table of byte values, each repeated down a cell, reads as vertical bars;
     const double bars = clamp((0.6 - m.stripes) / 0.2);
+    // records of a data structure keep a field's value, where glyphs share no row that widely;
+    const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text * bars;
+                          distinct * inked * records * text * bars * fields;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

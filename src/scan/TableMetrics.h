@@ -52,15 +52,26 @@ struct TableMetrics {
     // Inked glyphs whose inked rows, half the cell or more, are all alike: a font has a few
     // (bars, blocks, box lines), a table of byte values stored a value a cell mostly these.
     double stripes = 0;
+    // The largest lead, as a share of the inked glyphs, of one nonzero byte value at one place
+    // over all others there: about 2s - 1 for a value held by a share s of the glyphs.
+    double commonestByte = 0;
 };
 
 // The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.
 [[nodiscard]] uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout,
                                int32_t y);
 
+// Whether MeasureTable votes on fields (commonestByte), which costs a tenth of the scan's time;
+// a reading scored only to be compared may leave it for later, as it can only lower the score.
+enum class Fields { Vote, Skip };
+
 // The metrics of `count` glyphs stored from bytes[first].
 [[nodiscard]] TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
-                                        int64_t first, int64_t count);
+                                        int64_t first, int64_t count, Fields fields = Fields::Vote);
+
+// commonestByte alone, for metrics measured with Fields::Skip.
+[[nodiscard]] double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                                   int64_t first, int64_t count);
 
 // How surely the measured run is a font table, 0..1; below kReportScore it is not one.
 [[nodiscard]] double TableScore(const TableMetrics& metrics, const GlyphLayout& layout);

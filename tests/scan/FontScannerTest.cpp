@@ -186,6 +186,9 @@ TEST_P(WholeTableTest, ReportsNearlyAllOfIt) {
 INSTANTIATE_TEST_SUITE_P(ConsoleFonts, WholeTableTest,
                          ::testing::Values("Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz"));
 
+// Perl's POSIX module, part of perl-base, which every Debian system has.
+const std::string kPosixModule = "/usr/lib/x86_64-linux-gnu/perl-base/auto/POSIX/POSIX.so";
+
 // Nothing in real filler of any kind.
 TEST(FontScannerTest, ReportsNothingInFiller) {
     const std::vector<uint8_t> bash = FileSlice(kBash, 0, 1 << 20);
@@ -196,6 +199,10 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
         test::GzipBytes(bash),
         // Part of glibc's CNS 11643 conversion tables: records of three code bytes, packed.
         FileSlice("/usr/lib/x86_64-linux-gnu/gconv/libCNS.so", 0x30000, 0x40000),
+        // Whole programs whose tables of 16- and 24-byte records (a count or flag field the
+        // same in every record) read as 16 x 8 and 32 x 6 glyphs.
+        FileSlice("/usr/bin/date", 0, std::filesystem::file_size("/usr/bin/date")),
+        FileSlice(kPosixModule, 0, std::filesystem::file_size(kPosixModule)),
     };
     const TempDir dir;
     for (std::size_t i = 0; i < fillers.size(); ++i) {
