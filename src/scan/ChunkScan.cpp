@@ -857,6 +857,50 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     return moved >= std::min(now - kSameScore, kSureScore) ? shift : 0;
 }
 
+// The glyphs around a table's start that show which pixel places its glyphs leave blank.
+constexpr int64_t kCoreGlyphs = 8;
+// Fewer places blank in every glyph there tell nothing.
+constexpr int32_t kFewestBlankPlaces = 12;
+
+// Growth from a small table's glyphs may run on into the filler beside it, whose cells fit a
+// model learnt from a few glyphs as well as the glyphs do. But the filler inks the places every
+// glyph around the start leaves blank (the spacing column, the rows above and below the
+// letters) nearly as often as any other: cells at the ends that ink a quarter of them are cut.
+void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
+                    int64_t& backward, int64_t& forward) {
+    const int64_t size = layout.ByteCount();
+    const auto total = static_cast<int64_t>(bytes.size());
+    std::vector<uint8_t> inked(static_cast<std::size_t>(size), 0); // per byte, bits set in any
+    for (int64_t g = std::max(backward, -kCoreGlyphs); g <= std::min(forward, kCoreGlyphs); ++g) {
+        const int64_t at = start + g * size;
+        for (int64_t i = 0; i < size && at >= 0 && at + size <= total; ++i) {
+            inked[static_cast<std::size_t>(i)] |= bytes[static_cast<std::size_t>(at + i)];
+        }
+    }
+    int32_t blank = 0;
+    for (const uint8_t b : inked) {
+        blank += 8 - std::popcount(b);
+    }
+    if (blank < kFewestBlankPlaces) {
+        return;
+    }
+    const auto fillerLike = [&](int64_t g) {
+        const int64_t at = start + g * size;
+        int32_t set = 0;
+        for (int64_t i = 0; i < size; ++i) {
+            set += std::popcount(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at + i)] &
+                                                      ~inked[static_cast<std::size_t>(i)]));
+        }
+        return 4 * set >= blank;
+    };
+    while (backward < -kCoreGlyphs && fillerLike(backward)) {
+        ++backward;
+    }
+    while (forward > kCoreGlyphs && fillerLike(forward)) {
+        --forward;
+    }
+}
+
 // How often growth is taken up again, with a model learnt afresh at the table's end.
 constexpr int32_t kMostRegrowths = 4;
 
@@ -947,6 +991,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         }
         forward += more;
     }
+    TrimFillerEnds(bytes, start, layout, backward, forward);
     int64_t first = start + backward * size;
     const int64_t count = forward - backward + 1;
     if (count < 16) {
@@ -973,6 +1018,10 @@ struct Reading {
 double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
                   int64_t count, std::optional<Reading>& best) {
     const int64_t size = layout.ByteCount();
+    // Most readings of filler leave no pixel column blank, which a quick count shows.
+    if (EmptiestColumn(bytes, layout, start, count) >= kNoSpacingColumn) {
+        return 0;
+    }
     TableMetrics metrics = MeasureTable(bytes, layout, start, count, Fields::Skip);
     metrics.glyphs = std::max<int64_t>(metrics.glyphs, 16); // a sample, not the whole table
     const auto better = [&](double score) {
@@ -1020,7 +1069,8 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
 // Below this score a sample's best reading is not worth growing into a table.
 constexpr double kGrowScore = 0.3;
 
-std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Region& sample) {
+// The best reading of the sample, however poor.
+std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Region& sample) {
     const int64_t begin = sample.begin;
     const int64_t end = sample.end;
     std::optional<Reading> best;
@@ -1087,6 +1137,11 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
             Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
         }
     }
+    return best;
+}
+
+std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Region& sample) {
+    const std::optional<Reading> best = ScoredReading(bytes, sample);
     if (!best || best->score < kGrowScore) {
         return std::nullopt;
     }
@@ -1186,6 +1241,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         return thrice;
     };
     constexpr int64_t kSmallestHalf = 512;
+    // A region this short holds a small table and the filler beside it, if anything.
+    constexpr int64_t kLoneRegion = 1024;
     for (const Region& region : JoinWindows(windows)) {
         // The table the last sample found, when this sample starts at its end.
         std::optional<FoundFont> before;
@@ -1201,7 +1258,10 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 return candidate ? OwnShape(bytes, base, MakeTable(bytes, base, *candidate))
                                  : std::nullopt;
             };
-            std::optional<FoundFont> table = grow(BestReading(bytes, sample));
+            const std::optional<Reading> reading = ScoredReading(bytes, sample);
+            std::optional<FoundFont> table =
+                grow(reading && reading->score >= kGrowScore ? std::optional(reading->candidate)
+                                                             : std::nullopt);
             // A region no longer than a sample may be a small table with filler beside it that
             // happened to line up; read together, the filler's strokes can hide where the
             // glyphs' stop. Each half then, one of which holds mostly the table. (Longer
@@ -1241,6 +1301,16 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                     if (table && table->score < kSureScore) {
                         table.reset();
                     }
+                }
+            }
+            // A small table with filler on both sides in a region of its own: read as a whole
+            // sample, the filler's cells spoil every reading, but the best of them still grows
+            // into the table (and only a sure table counts).
+            if (!table && region.end - region.begin <= kLoneRegion && reading &&
+                sample.end > coveredUntil) {
+                table = grow(reading->candidate);
+                if (table && table->score < kSureScore) {
+                    table.reset();
                 }
             }
             const std::optional<FoundFont> after = before;

@@ -419,6 +419,32 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     return metrics;
 }
 
+double EmptiestColumn(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+                      int64_t count) {
+    const auto size = static_cast<std::size_t>(layout.ByteCount());
+    const auto rows = static_cast<std::size_t>(layout.Rows());
+    // Set bits per byte column and bit: Ord stores a byte column's bytes together, Sub
+    // alternates them.
+    std::array<std::array<int64_t, 8>, 4> bits{};
+    for (int64_t g = 0; g < count; ++g) {
+        const std::size_t at = static_cast<std::size_t>(first) + static_cast<std::size_t>(g) * size;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::size_t column = layout.IsSub() ? i % 2 : i / rows;
+            for (unsigned b = bytes[at + i]; b != 0; b &= b - 1) {
+                ++bits[column][static_cast<std::size_t>(std::countr_zero(b))];
+            }
+        }
+    }
+    std::vector<int64_t> inColumn(static_cast<std::size_t>(layout.Width()), 0);
+    for (int32_t c = 0; c < layout.ByteColumns(); ++c) {
+        for (int32_t bit = 0; bit < 8; ++bit) {
+            inColumn[static_cast<std::size_t>(8 * c + 7 - bit)] =
+                bits[static_cast<std::size_t>(c)][static_cast<std::size_t>(bit)];
+        }
+    }
+    return Emptiest(inColumn);
+}
+
 double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
                      int64_t count) {
     const auto size = static_cast<std::size_t>(layout.ByteCount());
@@ -447,7 +473,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     // Whether these are glyphs at all:
     // a spacing column nearly blank in every glyph, rows above or below the letters too;
-    const double spacing = clamp((0.4 - m.emptiestColumn) / 0.2);
+    const double spacing = clamp((kNoSpacingColumn - m.emptiestColumn) / 0.2);
     const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);

@@ -69,6 +69,14 @@ enum class Fields { Vote, Skip };
 [[nodiscard]] TableMetrics MeasureTable(std::span<const uint8_t> bytes, const GlyphLayout& layout,
                                         int64_t first, int64_t count, Fields fields = Fields::Vote);
 
+// A least inked pixel column this full beside the average one leaves no spacing column: no
+// font (TableScore is 0).
+inline constexpr double kNoSpacingColumn = 0.4;
+
+// emptiestColumn alone: where it is kNoSpacingColumn or more, the rest need not be measured.
+[[nodiscard]] double EmptiestColumn(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                                    int64_t first, int64_t count);
+
 // commonestByte alone, for metrics measured with Fields::Skip.
 [[nodiscard]] double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout,
                                    int64_t first, int64_t count);

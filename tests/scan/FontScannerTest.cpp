@@ -51,13 +51,14 @@ struct FontCase {
     GlyphLayout layout;
     std::size_t first;
     std::size_t count;
-    std::size_t before;  // odd offsets on purpose
-    bool padded = false; // zero padding before the table instead of bash's code
+    std::size_t before;     // odd offsets on purpose
+    bool padded = false;    // zero padding before the table instead of bash's code
+    bool gzipAfter = false; // a gzip stream after it instead of the library's code
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
-         << c.before << (c.padded ? " after padding" : "");
+         << c.before << (c.padded ? " after padding" : "") << (c.gzipAfter ? ", gzip after" : "");
 }
 
 class RealFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -71,6 +72,13 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
         InFiller(TableBytes(font, c.layout, c.first, c.count), c.before, 40000 + c.before);
     if (c.padded) {
         std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    }
+    if (c.gzipAfter) {
+        const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
+        const auto end = image.offset + static_cast<int64_t>(c.count * c.layout.ByteCount());
+        std::copy_n(stream.begin(),
+                    std::min(stream.size(), image.bytes.size() - static_cast<std::size_t>(end)),
+                    image.bytes.begin() + end);
     }
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
@@ -143,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Thai's vowel signs and tone marks are glyphs of a few pixels, above or below where
         // the letters stand: too little ink to end the table.
         FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 72, 164, 20011},
-        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 126, 91, 20011}));
+        FontCase{"Thai-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 126, 91, 20011},
+        // Small tables in a region of their own between code or padding and a gzip stream:
+        // read as a whole sample the filler's cells spoil every reading, and growth from a
+        // few glyphs runs on into the code, whose cells ink the places the glyphs leave blank.
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 40, 20, 146250, false, true},
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 8200, true, true},
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 146240, true, true}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
