@@ -21,9 +21,11 @@ int64_t Phase(const FoundFont& font) {
 }
 
 std::vector<FoundFont> JoinParts(std::vector<FoundFont> found) {
+    // Every field in the order: the chunks' reports arrive in whatever order the threads end,
+    // and the joined score must not depend on it.
     std::sort(found.begin(), found.end(), [](const FoundFont& a, const FoundFont& b) {
-        return std::make_tuple(LayoutKey(a.layout), Phase(a), a.offset) <
-               std::make_tuple(LayoutKey(b.layout), Phase(b), b.offset);
+        return std::make_tuple(LayoutKey(a.layout), Phase(a), a.offset, a.glyphs, a.score) <
+               std::make_tuple(LayoutKey(b.layout), Phase(b), b.offset, b.glyphs, b.score);
     });
     std::vector<FoundFont> joined;
     for (const FoundFont& font : found) {
@@ -56,8 +58,8 @@ std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
     std::vector<FoundFont> parts = JoinParts(std::move(found));
     std::sort(parts.begin(), parts.end(), [](const FoundFont& a, const FoundFont& b) {
         // Equal scores: the larger cell, which the smaller one's reading splits.
-        return std::make_tuple(a.score, a.layout.ByteCount(), a.End() - a.offset) >
-               std::make_tuple(b.score, b.layout.ByteCount(), b.End() - b.offset);
+        return std::make_tuple(a.score, a.layout.ByteCount(), a.End() - a.offset, -a.offset) >
+               std::make_tuple(b.score, b.layout.ByteCount(), b.End() - b.offset, -b.offset);
     });
     std::vector<FoundFont> kept;
     for (const FoundFont& font : parts) {

@@ -1,6 +1,7 @@
 #include "scan/TableMerge.h"
 
 // Std
+#include <algorithm>
 #include <vector>
 
 // GTest
@@ -53,6 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"another layout over the same bytes: the better score, however long",
                   {{1000, k8x14, 200, 0.9}, {1000, k16x28, 60, 0.7}},
                   {{1000, k8x14, 200, 0.9}}}));
+
+// The chunks' reports of one table arrive in whatever order the scan's threads end: every
+// order gives the same report, score and all.
+TEST(TableMergeTest, SameReportInEveryOrder) {
+    std::vector<FoundFont> parts = {
+        FoundFont{0x1000, k8x14, 40, 0.9},
+        FoundFont{0x1000, k8x14, 60, 0.7},
+        FoundFont{0x1000, k8x14, 50, 0.8},
+        FoundFont{0x1000 + 50 * 14, k8x14, 30, 1.0},
+    };
+    std::sort(parts.begin(), parts.end(),
+              [](const FoundFont& a, const FoundFont& b) { return a.score < b.score; });
+    const std::vector<FoundFont> first = MergeTables(parts);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].offset, 0x1000);
+    EXPECT_EQ(first[0].glyphs, 80);
+    do {
+        const std::vector<FoundFont> kept = MergeTables(parts);
+        ASSERT_EQ(kept.size(), 1U);
+        EXPECT_EQ(kept[0].glyphs, first[0].glyphs);
+        EXPECT_DOUBLE_EQ(kept[0].score, first[0].score);
+    } while (std::next_permutation(
+        parts.begin(), parts.end(),
+        [](const FoundFont& a, const FoundFont& b) { return a.score < b.score; }));
+}
 
 } // namespace
 } // namespace zemlo::scan
