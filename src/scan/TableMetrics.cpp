@@ -234,6 +234,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     Ratio across;
     Ratio neighbour;
     Ratio seam;
+    Ratio columnJoin;
     Ratio inside;
     std::array<int64_t, 2> wrapping{}; // down the first byte column, down the last
     Ratio sideways;
@@ -280,6 +281,12 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             }
             current[y] = mask;
             inked = inked || mask != 0;
+        }
+        // A byte column's last row against the next one's first, which Ord stores after it.
+        for (std::size_t c = 0; c + 1 < byteColumns && !layout.IsSub(); ++c) {
+            const auto shift = static_cast<uint32_t>(8 * (byteColumns - 1 - c));
+            columnJoin.Add((current[rows - 1] >> shift) & 0xFFU,
+                           (current[0] >> (shift - 8)) & 0xFFU);
         }
         if (inked && fields == Fields::Vote) {
             vote.Add(current, rows, static_cast<int32_t>(byteColumns));
@@ -416,6 +423,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.stripes =
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
+    metrics.columnJoin = columnJoin.Value();
     return metrics;
 }
 
@@ -511,10 +519,14 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
             : std::max(clamp(m.seam / 0.5), clamp((0.3 - m.lastColumnShare) / 0.15));
     // Each cell a glyph of its own: strokes do not run on into the next cell.
     const double alone = clamp(1.0 - m.sideways / 0.4);
+    // A byte column's strokes do not run on into the next column's top: where they do, each
+    // "column" is the lower half of the one before, a glyph of twice the height read in two.
+    const double halves = clamp(1.0 - m.columnJoin / (m.vertical + 0.01));
     // Stacked glyphs take a quarter off, no more: accents stand apart from their letters as a
     // stacked glyph does from the one above, and a table read two or three glyphs a cell is
     // read again at the shorter height before it is reported.
-    return glyphs * (0.25 + 0.25 * breaks + 0.25 * columns + 0.25 * alone) * (0.75 + 0.25 * whole);
+    return glyphs * (0.25 + 0.25 * breaks + 0.25 * columns * halves + 0.25 * alone) *
+           (0.75 + 0.25 * whole);
 }
 
 } // namespace zemlo::scan

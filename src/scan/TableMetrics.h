@@ -41,6 +41,9 @@ struct TableMetrics {
     // Continuity from a glyph's last pixel column into the next glyph's first, beside continuity
     // inside bytes: high when each cell holds one half of a wider glyph.
     double sideways = 0;
+    // Continuity from a byte column's last row into the next byte column's first, in Ord:
+    // high when each cell's columns are the upper and lower halves of one taller glyph column.
+    double columnJoin = 0;
     // How much the ink per row changes from one row to the next, and the least it changes over
     // 2, 3 or 4 rows, each beside the ink there is: letters change smoothly down the cell, an
     // array of 2- to 4-byte records read as glyphs changes at every row and repeats with the

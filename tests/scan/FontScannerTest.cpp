@@ -157,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         // few glyphs runs on into the code, whose cells ink the places the glyphs leave blank.
         FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 40, 20, 146250, false, true},
         FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 8200, true, true},
-        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 146240, true, true}));
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 146240, true, true},
+        // KOI8's box drawing and Cyrillic in 16 x 32: read as 16 x 16, each cell's right byte
+        // column is the lower half of its left one, and the strokes run on from one to the
+        // other.
+        FontCase{"CyrKoi-TerminusBold32x16.psf.gz", GlyphLayout::Ord(2, 32), 128, 128, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
