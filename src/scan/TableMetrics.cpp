@@ -235,6 +235,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     Ratio neighbour;
     Ratio seam;
     Ratio columnJoin;
+    std::array<int64_t, 2> inkByParity{}; // set pixels in the even and the odd cells
     Ratio inside;
     std::array<int64_t, 2> wrapping{}; // down the first byte column, down the last
     Ratio sideways;
@@ -314,6 +315,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
                 same = same && row == previous[y];
             }
             inRow[static_cast<std::size_t>(y)] += std::popcount(row);
+            inkByParity[static_cast<std::size_t>(g % 2)] += std::popcount(row);
             for (uint32_t r = row; r != 0; r &= r - 1) {
                 ++inColumn[static_cast<std::size_t>(width - 1 - std::countr_zero(r))];
             }
@@ -424,6 +426,11 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
     metrics.columnJoin = columnJoin.Value();
+    const int64_t moreInk = std::max(inkByParity[0], inkByParity[1]);
+    metrics.parityInk = moreInk == 0
+                            ? 1
+                            : static_cast<double>(std::min(inkByParity[0], inkByParity[1])) /
+                                  static_cast<double>(moreInk);
     return metrics;
 }
 
@@ -494,6 +501,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double differ = clamp((0.65 - m.repeat) / 0.15);
     const double distinct = clamp((m.distinct - 0.4) / 0.3);
     const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);
+    // every other cell nearly blank is the right half of glyphs narrower than twice the cell;
+    const double paired = clamp((m.parityInk - 0.15) / 0.15);
     // rows whose ink repeats every few rows, unlike letters, are records of 2 to 4 bytes
     // (character-set tables of code points, say);
     const double change = m.rowChange > 0 ? m.periodicRowChange / m.rowChange : 1.0;
@@ -506,7 +515,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text * bars * fields;
+                          distinct * inked * records * text * bars * fields * paired;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

@@ -44,6 +44,10 @@ struct TableMetrics {
     // Continuity from a byte column's last row into the next byte column's first, in Ord:
     // high when each cell's columns are the upper and lower halves of one taller glyph column.
     double columnJoin = 0;
+    // The ink of the even cells beside that of the odd ones, the less beside the more: near 1 in
+    // a font, near 0 where each cell holds one half of a glyph twice as wide but narrower than
+    // that, whose right halves hold a column or two.
+    double parityInk = 1;
     // How much the ink per row changes from one row to the next, and the least it changes over
     // 2, 3 or 4 rows, each beside the ink there is: letters change smoothly down the cell, an
     // array of 2- to 4-byte records read as glyphs changes at every row and repeats with the

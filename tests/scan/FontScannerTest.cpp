@@ -1,6 +1,7 @@
 #include "scan/FontScanner.h"
 #include "model/ImageFile.h"
 #include "scan/RealFonts.h"
+#include "scan/TableMetrics.h"
 #include "support/TempDir.h"
 
 // Std
@@ -260,6 +261,20 @@ TEST(FontScannerTest, ReportsNoTableOfRepeatedBytes) {
         EXPECT_FALSE(font.offset < image.offset + static_cast<int64_t>(bars.size()) &&
                      font.End() > image.offset)
             << "reported at " << font.offset << " as " << font.layout;
+    }
+}
+
+// Terminus 10 pixels wide in 16-pixel cells, read 8 pixels wide: every other cell holds the
+// glyph's last two columns only. That reading is no font; the true one is.
+TEST(FontScannerTest, HalvesOfNarrowGlyphsReadAsNoFont) {
+    for (const char* name : {"Lat2-Terminus20x10.psf.gz", "Lat2-Terminus18x10.psf.gz"}) {
+        const ConsoleFont font = ReadConsoleFont(name);
+        const int32_t rows = font.height;
+        const std::vector<uint8_t> table = TableBytes(font, GlyphLayout::Ord(2, rows), 32, 96);
+        const GlyphLayout half = GlyphLayout::Ord(1, rows);
+        const GlyphLayout whole = GlyphLayout::Ord(2, rows);
+        EXPECT_LT(TableScore(MeasureTable(table, half, 0, 192), half), kReportScore) << name;
+        EXPECT_GT(TableScore(MeasureTable(table, whole, 0, 96), whole), 0.9) << name;
     }
 }
 
