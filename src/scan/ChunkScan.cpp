@@ -148,6 +148,16 @@ ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t fi
     return wrapShared * insideEither * 4 <= 3 * insideShared * std::max<int64_t>(wrapEither, 1);
 }
 
+// Glyph `g` of the run stored from `start`, or nothing where it lies outside the bytes.
+std::optional<std::span<const uint8_t>> GlyphAt(std::span<const uint8_t> bytes, int64_t start,
+                                                int64_t g, int64_t size) {
+    const int64_t at = start + g * size;
+    if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+        return std::nullopt;
+    }
+    return bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+}
+
 enum class Fit { Ink, Blank, Misfit };
 
 // Set pixels with a set pixel below them in the glyph stored at `glyph`.
@@ -214,14 +224,13 @@ GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const Glyph
     int32_t glyphs = 0;
     int64_t ink = 0;
     for (int64_t g = -32; g < 32; ++g) {
-        const int64_t at = start + g * size;
-        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+        const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
+        if (!cell) {
             continue;
         }
-        const std::span<const uint8_t> glyph =
-            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        const std::span<const uint8_t> glyph = *cell;
         if (StrokePixels(glyph, layout) < 2 ||
-            (first != nullptr && GlyphFit(bytes, at, layout, *first) != Fit::Ink)) {
+            (first != nullptr && GlyphFit(bytes, start + g * size, layout, *first) != Fit::Ink)) {
             continue;
         }
         for (std::size_t i = 0; i < glyph.size(); ++i) {
@@ -563,12 +572,11 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
     std::array<int64_t, 64> endsOn{};
     const int64_t size = layout.ByteCount();
     for (int64_t g = 0; g < count; ++g) {
-        const int64_t at = start + g * size;
-        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+        const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
+        if (!cell) {
             continue;
         }
-        const std::span<const uint8_t> glyph =
-            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        const std::span<const uint8_t> glyph = *cell;
         for (int32_t y = layout.Rows() - 1; y >= 0; --y) {
             if (RowMask(glyph, layout, y) != 0) {
                 ++endsOn[static_cast<std::size_t>(y)];
@@ -742,12 +750,11 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
     int64_t descenders = 0;
     const int64_t size = layout.ByteCount();
     for (int64_t g = 0; g < count; ++g) {
-        const int64_t at = start + g * size;
-        if (at < 0 || at + size > static_cast<int64_t>(bytes.size())) {
+        const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
+        if (!cell) {
             continue;
         }
-        const std::span<const uint8_t> glyph =
-            bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size));
+        const std::span<const uint8_t> glyph = *cell;
         if (RowMask(glyph, layout, 0) != 0 || RowMask(glyph, layout, baseline + 1) == 0 ||
             InksRightEdge(glyph, layout)) {
             continue;
