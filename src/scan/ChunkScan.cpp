@@ -620,14 +620,14 @@ int32_t TenthsBelowBaseline(int32_t rows) {
 
 // Whether Sub glyphs leave (nearly) every right byte blank: narrower than 9 pixels.
 bool NarrowInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
-    constexpr int32_t rows = GlyphLayout::kSubRows;
+    constexpr int64_t rows = GlyphLayout::kSubRows;
     std::array<int64_t, 2> halves{};
     for (int64_t g = 0; g < count; ++g) {
         const int64_t at = start + g * 2 * rows;
         if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
             continue;
         }
-        for (int32_t r = 0; r < rows; ++r) {
+        for (int64_t r = 0; r < rows; ++r) {
             halves[0] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r)]);
             halves[1] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r + 1)]);
         }

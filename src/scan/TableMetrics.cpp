@@ -194,7 +194,8 @@ public:
                 const bool runsOn = value == 0xFF || ((seams >> shift) & 1U) != 0 ||
                                     (c > 0 && ((seams >> (shift + 8)) & 1U) != 0);
                 value = runsOn ? 0 : value;
-                const auto p = static_cast<std::size_t>(c * 64 + y);
+                const std::size_t p =
+                    static_cast<std::size_t>(c) * kRowsAPlace + static_cast<std::size_t>(y);
                 if (lead_[p] == 0) {
                     leader_[p] = value;
                 }
@@ -214,8 +215,11 @@ public:
     }
 
 private:
-    std::array<uint8_t, 4 * 64> leader_{};
-    std::array<int64_t, 4 * 64> lead_{};
+    // Places by byte column and row, 64 rows apart.
+    static constexpr std::size_t kRowsAPlace = 64;
+    static constexpr std::size_t kPlaces = 4 * kRowsAPlace;
+    std::array<uint8_t, kPlaces> leader_{};
+    std::array<int64_t, kPlaces> lead_{};
     int64_t glyphs_ = 0;
 };
 
