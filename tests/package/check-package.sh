@@ -63,7 +63,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = graphics ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-field Description | head -n 1 | grep -qi 'font editor' || fail "Description: '$(field Description | head -n 1)'"
+# The summary is the field's first line. Not through `head`: it exits after that line, and with
+# pipefail the SIGPIPE dpkg-deb may then get fails the check now and then.
+description=$(field Description)
+summary=${description%%$'\n'*}
+grep -qi 'font editor' <<<"$summary" || fail "Description: '$summary'"
 
 # dpkg-shlibdeps names the library packages the binary links: Qt 6 and the C++ runtime.
 depends=$(field Depends)
