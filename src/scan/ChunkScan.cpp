@@ -766,10 +766,10 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
         ++endsOn[static_cast<std::size_t>(end)];
         ++descenders;
     }
-    const int64_t enough = std::max<int64_t>(2, descenders / 5);
     if (descenders < 2) {
         return descent;
     }
+    const int64_t enough = std::max<int64_t>(2, descenders / 5);
     for (int32_t end = rows - 1; end > baseline; --end) {
         if (endsOn[static_cast<std::size_t>(end)] >= enough) {
             descent.belowDescenders = rows - 1 - end;
@@ -876,12 +876,12 @@ constexpr int32_t kFewestBlankPlaces = 12;
 void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
                     int64_t& backward, int64_t& forward) {
     const int64_t size = layout.ByteCount();
-    const auto total = static_cast<int64_t>(bytes.size());
     std::vector<uint8_t> inked(static_cast<std::size_t>(size), 0); // per byte, bits set in any
     for (int64_t g = std::max(backward, -kCoreGlyphs); g <= std::min(forward, kCoreGlyphs); ++g) {
-        const int64_t at = start + g * size;
-        for (int64_t i = 0; i < size && at >= 0 && at + size <= total; ++i) {
-            inked[static_cast<std::size_t>(i)] |= bytes[static_cast<std::size_t>(at + i)];
+        if (const std::optional<std::span<const uint8_t>> glyph = GlyphAt(bytes, start, g, size)) {
+            for (std::size_t i = 0; i < glyph->size(); ++i) {
+                inked[i] |= (*glyph)[i];
+            }
         }
     }
     int32_t blank = 0;
