@@ -278,6 +278,29 @@ TEST(FontScannerTest, HalvesOfNarrowGlyphsReadAsNoFont) {
     }
 }
 
+// The quick count that lets the scan skip readings with no blank pixel column must see the
+// columns exactly as the full measure does, in every layout, or it skips tables.
+TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
+    struct Reading {
+        const char* font;
+        GlyphLayout layout;
+    };
+    const std::vector<uint8_t> code = FileSlice(kBash, 0x20000, 36 * 42 * 4);
+    for (const Reading& r : {Reading{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16)},
+                             Reading{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20)},
+                             Reading{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Sub()},
+                             Reading{"Lat2-Terminus32x16.psf.gz", GlyphLayout::Ord(3, 32)},
+                             Reading{"Lat2-Terminus32x16.psf.gz", GlyphLayout::Ord(4, 42)}}) {
+        const std::vector<uint8_t> table = TableBytes(ReadConsoleFont(r.font), r.layout, 32, 64);
+        for (const std::vector<uint8_t>* bytes : {&table, &code}) {
+            const int64_t count = static_cast<int64_t>(bytes->size()) / r.layout.ByteCount();
+            EXPECT_DOUBLE_EQ(EmptiestColumn(*bytes, r.layout, 0, count),
+                             MeasureTable(*bytes, r.layout, 0, count).emptiestColumn)
+                << r.font << " as " << r.layout << (bytes == &code ? ", bash's code" : "");
+        }
+    }
+}
+
 TEST(FontScannerTest, EmptyFileHasNoFont) {
     const TempDir dir;
     EXPECT_TRUE(Scan(dir, {}).empty());
