@@ -234,6 +234,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     TableMetrics metrics;
     metrics.glyphs = count;
     Ratio vertical;
+    Ratio slanted;
     std::vector<Join> joins(static_cast<std::size_t>(rows));
     Ratio across;
     Ratio neighbour;
@@ -311,7 +312,11 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         for (int32_t y = 0; y < rows; ++y) {
             const uint32_t row = current[y];
             if (y + 1 < rows) {
-                vertical.Add(row, current[y + 1]);
+                const uint32_t below = current[y + 1];
+                vertical.Add(row, below);
+                slanted.shared += std::popcount(row & (below | (below << 1) | (below >> 1))) +
+                                  std::popcount(below & (row | (row << 1) | (row >> 1)));
+                slanted.either += std::popcount(row) + std::popcount(below);
                 joins[static_cast<std::size_t>(y)].Add(row, current[y + 1]);
             }
             if (havePrevious) {
@@ -386,6 +391,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         previousInked = inked;
     }
     metrics.vertical = vertical.Value();
+    metrics.slanted = slanted.Value();
     metrics.across = across.Value();
     metrics.neighbour = neighbour.Value();
     for (const Ratio& repeat : repeats) {
@@ -496,8 +502,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);
-    // strokes run down a glyph, in few runs a row, where scattered bits do not;
-    const double strokes = clamp((m.vertical - 0.12) / 0.1);
+    // strokes run down a glyph (straight, or slanting a pixel a row), in few runs a row, where
+    // scattered bits do not;
+    const double strokes =
+        std::max(clamp((m.vertical - 0.12) / 0.1), clamp((m.slanted - 0.5) / 0.1));
     const double simple = clamp((2.6 - m.runsPerRow) / 0.8);
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.

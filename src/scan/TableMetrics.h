@@ -11,8 +11,12 @@ namespace zemlo::scan {
 // What a run of glyphs looks like when read under one layout; every ratio is 0..1.
 struct TableMetrics {
     int64_t glyphs = 0;
-    int64_t inked = 0;    // glyphs with at least one set pixel
-    double vertical = 0;  // set pixels shared by a row and the row below, within glyphs
+    int64_t inked = 0;   // glyphs with at least one set pixel
+    double vertical = 0; // set pixels shared by a row and the row below, within glyphs
+    // Set pixels with a set pixel in the row next to theirs, straight or one pixel to either
+    // side, beside all the set pixels of both rows: slanted and italic strokes step sideways
+    // from row to row, and one-pixel diagonals (Arabic's) share no pixel straight down at all.
+    double slanted = 0;
     double across = 0;    // the same between a glyph's last row and the next one's first
     double neighbour = 0; // pixels shared by the same row of consecutive glyphs
     double repeat = 0;    // the same with the glyph 1, 2, 3 or 4 before, the most of them

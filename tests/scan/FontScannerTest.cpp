@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         // KOI8's box drawing and Cyrillic in 16 x 32: read as 16 x 16, each cell's right byte
         // column is the lower half of its left one, and the strokes run on from one to the
         // other.
-        FontCase{"CyrKoi-TerminusBold32x16.psf.gz", GlyphLayout::Ord(2, 32), 128, 128, 20011}));
+        FontCase{"CyrKoi-TerminusBold32x16.psf.gz", GlyphLayout::Ord(2, 32), 128, 128, 20011},
+        // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
+        FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
