@@ -23,10 +23,11 @@ constexpr int64_t kFillerSample = 8;
 // Places blank in at least this share of the glyphs; only their bytes tell the edges, as an
 // inked byte looks much like filler.
 constexpr double kMostlyBlank = 0.9;
-// The evidence by which a slid boundary must beat a nearer one: more than one blank byte can
-// give beside filler that is blank one byte in eight (log(0.98 / 0.125) = 2.06), as a filler
-// byte may be blank by chance.
-constexpr double kClearly = 2.5;
+// The evidence by which a slid boundary must beat a nearer one: more than two blank bytes can
+// give beside filler that is blank one byte in four (2 log(0.98 / 0.25) = 2.73), as two filler
+// bytes next to a table may be blank by chance (a gzip stream ends in the high bytes of its
+// length, zero), and the boundary read from the glyphs themselves is rarely wrong.
+constexpr double kClearly = 3.5;
 
 double Clamp(double p) {
     return std::clamp(p, 0.02, 0.98);

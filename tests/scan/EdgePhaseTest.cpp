@@ -68,6 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 90, 20, 0, 0},
         EdgeCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 90, 20, 0, 0}));
 
+// A table between the end of a gzip stream and padding: the stream's last two bytes, the high
+// bytes of its length, are zero, as a Terminus glyph's last rows are. That is no sign that the
+// table starts two bytes earlier.
+TEST(EdgePhaseTest, ZerosEndingAGzipStreamDoNotMoveIt) {
+    const test::ConsoleFont font = test::ReadConsoleFont("Greek-Terminus24x12.psf.gz");
+    const GlyphLayout layout = GlyphLayout::Ord(2, 24);
+    std::vector<uint8_t> bytes =
+        test::GzipBytes(test::FileSlice("/usr/share/common-licenses/GPL-3", 0, 30000));
+    ASSERT_EQ(bytes[bytes.size() - 2], 0);
+    ASSERT_EQ(bytes[bytes.size() - 1], 0);
+    const auto offset = static_cast<int64_t>(bytes.size());
+    const std::vector<uint8_t> table = test::TableBytes(font, layout, 32, 128);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.resize(bytes.size() + 4096, 0);
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    FoundFont found{offset, layout, 128, 1.0};
+    SettleGlyphBoundary(image, found);
+    EXPECT_EQ(found.offset, offset);
+}
+
 // A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
 // is refused, as that byte looks like filler; the text given up at the start does not outweigh it.
 INSTANTIATE_TEST_SUITE_P(DISABLED_KnownMisses, EdgePhaseTest,
