@@ -491,6 +491,21 @@ double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, 
     return vote.Lead();
 }
 
+namespace {
+
+// Strokes crossing between byte columns about half as often as inside bytes: glyphs wider than
+// a byte, not pictures read in cells.
+constexpr double kCrossingSeams = 0.5;
+
+// How much a glyph may repeat of the few before it. Runs of a letter's accented forms, and
+// large glyphs drawn from outlines, repeat much; so do the cells of a smooth picture, whose
+// strokes, unlike a wide glyph's, hardly cross from one byte column into the next.
+double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
+    return layout.ByteColumns() == 1 || m.seam >= kCrossingSeams ? 0.75 : 0.65;
+}
+
+} // namespace
+
 double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     if (m.glyphs < 16 || m.inked < 8) {
         return 0;
@@ -510,7 +525,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.
     const double structure = clamp((m.structure - 0.02) / 0.04);
-    const double differ = clamp((0.65 - m.repeat) / 0.15);
+    const double differ = clamp((RepeatAllowed(m, layout) - m.repeat) / 0.15);
     const double distinct = clamp((m.distinct - 0.4) / 0.3);
     const double inked = clamp(static_cast<double>(m.inked) / static_cast<double>(m.glyphs) / 0.6);
     // every other cell nearly blank is the right half of glyphs narrower than twice the cell;

@@ -1,4 +1,7 @@
 #include "scan/FontScanner.h"
+#include "fonts/Fitting.h"
+#include "fonts/FontLoader.h"
+#include "model/GlyphTable.h"
 #include "model/ImageFile.h"
 #include "scan/RealFonts.h"
 #include "scan/TableMetrics.h"
@@ -277,6 +280,31 @@ TEST(FontScannerTest, HalvesOfNarrowGlyphsReadAsNoFont) {
         const GlyphLayout whole = GlyphLayout::Ord(2, rows);
         EXPECT_LT(TableScore(MeasureTable(table, half, 0, 192), half), kReportScore) << name;
         EXPECT_GT(TableScore(MeasureTable(table, whole, 0, 96), whole), 0.9) << name;
+    }
+}
+
+// DejaVu drawn at 1 bit as firmware fonts of 18 to 42 rows are: its accented letters (À to Ù),
+// runs of one letter under different accents, repeat much of the glyphs before them, more than
+// the records of a data structure were allowed to; they still read as glyphs.
+TEST(FontScannerTest, AccentedOutlineLettersReadAsGlyphs) {
+    struct Face {
+        const char* file;
+        GlyphLayout layout;
+        uint32_t first;
+    };
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    for (const Face& f : {Face{"DejaVuSansMono.ttf", GlyphLayout::Ord(3, 24), 192},
+                          Face{"DejaVuSans-Bold.ttf", GlyphLayout::Ord(3, 35), 192},
+                          Face{"DejaVuSerif-Bold.ttf", GlyphLayout::Sub(), 192}}) {
+        FontRequest request;
+        request.layout = f.layout;
+        request.first = f.first;
+        request.count = 26;
+        const FittedGlyphs fitted = FitGlyphs(LoadFont(dejavu + f.file, request), f.layout);
+        const std::vector<uint8_t> table = EncodeGlyphs(f.layout, fitted.glyphs);
+        const TableMetrics metrics = MeasureTable(table, f.layout, 0, 26);
+        EXPECT_GT(TableScore(metrics, f.layout), kReportScore)
+            << f.file << " as " << f.layout << ", repeat " << metrics.repeat;
     }
 }
 
