@@ -1175,8 +1175,9 @@ std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
 // A table read in cells of another shape than its glyphs': two or three of them stacked (whole
 // stacks line up wherever the glyphs' own boundary is unclear), or, where its last byte column
 // is blank, cells as large but a column narrower and taller (glyphs 16 pixels wide and 18 rows
-// read as 24 x 12: the lower rows then sit in the middle column). The shorter or narrower
-// reading where it reads the table nearly as surely.
+// read as 24 x 12: the lower rows then sit in the middle column), or one column twice the
+// glyphs' height. The shorter, narrower or wider reading where it reads the table nearly as
+// surely.
 std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
                                   std::optional<FoundFont> table) {
     if (!table || table->layout.IsSub()) {
@@ -1210,6 +1211,16 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
                         ReadAs(bytes, base, *table, narrower, int64_t{open} * narrower.Rows())) {
                     return other;
                 }
+            }
+        }
+    }
+    // One column of twice the height: glyphs 9 or 10 pixels wide in cells two bytes wide, the
+    // right byte (a column or two, or blank) read as the lower half of a taller cell.
+    if (columns == 1 && rows % 2 == 0 && rows / 2 >= GlyphLayout::kMinOrdRows) {
+        const GlyphLayout wider = GlyphLayout::Ord(2, rows / 2);
+        for (int32_t open = 0; open < 2; ++open) {
+            if (auto other = ReadAs(bytes, base, *table, wider, int64_t{open} * wider.Rows())) {
+                return other;
             }
         }
     }

@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         // column is the lower half of its left one, and the strokes run on from one to the
         // other.
         FontCase{"CyrKoi-TerminusBold32x16.psf.gz", GlyphLayout::Ord(2, 32), 128, 128, 20011},
+        // Glyphs 10 pixels wide after padding: their right byte, two pixel columns, reads as
+        // the lower half of an 8 x 40 cell.
+        FontCase{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20), 97, 48, 20011, true},
         // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
         FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
 
