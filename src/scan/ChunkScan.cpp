@@ -908,6 +908,35 @@ void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLa
     }
 }
 
+// How much more often strokes must cross the seams between byte columns in another column's
+// reading for it to stand.
+constexpr double kSeamGain = 0.1;
+
+// Glyphs wider than a byte read from the wrong byte column: each cell then holds the right part
+// of one glyph and the left part of the next, and strokes stop at a seam inside it. The shift,
+// in bytes, to the column where strokes cross the seams (or, as much, where the last column is
+// the blank right of the glyphs), where that reads the table surely and nearly as well; 0 where
+// none does.
+int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count,
+                    const GlyphLayout& layout, const TableMetrics& now, double score) {
+    if (layout.IsSub() || layout.ByteColumns() < 2 || count < 2) {
+        return 0;
+    }
+    int64_t best = 0;
+    std::pair<double, double> bestColumns{now.seam + kSeamGain, -now.lastColumnShare};
+    for (int32_t c = 1; c < layout.ByteColumns(); ++c) {
+        const int64_t shift = int64_t{c} * layout.Rows();
+        const TableMetrics other = MeasureTable(bytes, layout, first + shift, count - 1);
+        const std::pair<double, double> columns{other.seam, -other.lastColumnShare};
+        if (TableScore(other, layout) >= std::max(score - kSameScore, kSureScore) &&
+            columns > bestColumns) {
+            best = shift;
+            bestColumns = {other.seam + kSeamGain, -other.lastColumnShare};
+        }
+    }
+    return best;
+}
+
 // How often growth is taken up again, with a model learnt afresh at the table's end.
 constexpr int32_t kMostRegrowths = 4;
 
@@ -1000,7 +1029,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     }
     TrimFillerEnds(bytes, start, layout, backward, forward);
     int64_t first = start + backward * size;
-    const int64_t count = forward - backward + 1;
+    int64_t count = forward - backward + 1;
     if (count < 16) {
         return std::nullopt;
     }
@@ -1009,8 +1038,15 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     if (!layout.IsSub()) {
         first += WholeTableShift(bytes, first, count, layout);
     }
-    const TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
-    const double score = TableScore(metrics, candidate.layout);
+    TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
+    double score = TableScore(metrics, candidate.layout);
+    if (const int64_t shift = ColumnPhase(bytes, first, count, layout, metrics, score)) {
+        // Read from that column, a glyph fewer: the last would reach past the bytes grown.
+        first += shift;
+        --count;
+        metrics = MeasureTable(bytes, layout, first, count);
+        score = TableScore(metrics, layout);
+    }
     if (score < kReportScore) {
         return std::nullopt;
     }

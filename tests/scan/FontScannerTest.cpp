@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Glyphs 10 pixels wide after padding: their right byte, two pixel columns, reads as
         // the lower half of an 8 x 40 cell.
         FontCase{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20), 97, 48, 20011, true},
+        // Read from the wrong byte column, each cell holds the right half of one glyph and the
+        // left half of the next; strokes stop at the seam between them.
+        FontCase{"Lat2-TerminusBold22x11.psf.gz", GlyphLayout::Ord(2, 22), 64, 39, 20011, true,
+                 true},
+        FontCase{"Vietnamese-TerminusBold28x14.psf.gz", GlyphLayout::Ord(2, 28), 32, 39, 20011,
+                 true},
         // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
         FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
 
