@@ -919,7 +919,8 @@ constexpr double kSeamGain = 0.1;
 // none does.
 int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count,
                     const GlyphLayout& layout, const TableMetrics& now, double score) {
-    if (layout.IsSub() || layout.ByteColumns() < 2 || count < 2) {
+    // Seams crossed as often as inside bytes cannot be bettered.
+    if (layout.IsSub() || layout.ByteColumns() < 2 || count < 2 || now.seam + kSeamGain > 1) {
         return 0;
     }
     int64_t best = 0;
