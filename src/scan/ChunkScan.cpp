@@ -214,6 +214,12 @@ ZEMLO_COUNTS_BITS Fit GlyphFit(std::span<const uint8_t> bytes, int64_t at,
     return breaks && evidence > 0 ? Fit::Ink : Fit::Misfit;
 }
 
+// A cell inked in every pixel: padding of 0xFF bytes (erased flash) beside the table, or its
+// block glyph. Either would blur the model of the letters.
+bool Solid(std::span<const uint8_t> glyph) {
+    return std::all_of(glyph.begin(), glyph.end(), [](uint8_t b) { return b == 0xFF; });
+}
+
 // The model learnt from the glyphs around `start` that have strokes and (given a first guess)
 // fit it, so that bytes bordering the table do not blur it.
 GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
@@ -229,7 +235,7 @@ GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const Glyph
             continue;
         }
         const std::span<const uint8_t> glyph = *cell;
-        if (StrokePixels(glyph, layout) < 2 ||
+        if (StrokePixels(glyph, layout) < 2 || Solid(glyph) ||
             (first != nullptr && GlyphFit(bytes, start + g * size, layout, *first) != Fit::Ink)) {
             continue;
         }

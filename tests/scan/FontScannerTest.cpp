@@ -55,14 +55,18 @@ struct FontCase {
     GlyphLayout layout;
     std::size_t first;
     std::size_t count;
-    std::size_t before;     // odd offsets on purpose
-    bool padded = false;    // zero padding before the table instead of bash's code
-    bool gzipAfter = false; // a gzip stream after it instead of the library's code
+    std::size_t before;  // odd offsets on purpose
+    bool padded = false; // zero padding before the table instead of bash's code
+    // What follows the table instead of the library's code.
+    enum class After { Code, Gzip, Erased } after = After::Code; // Erased: 0xFF bytes
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
-         << c.before << (c.padded ? " after padding" : "") << (c.gzipAfter ? ", gzip after" : "");
+         << c.before << (c.padded ? " after padding" : "")
+         << (c.after == FontCase::After::Gzip     ? ", gzip after"
+             : c.after == FontCase::After::Erased ? ", erased flash after"
+                                                  : "");
 }
 
 class RealFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -77,12 +81,15 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     if (c.padded) {
         std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
     }
-    if (c.gzipAfter) {
+    const int64_t end = image.offset + static_cast<int64_t>(c.count) * c.layout.ByteCount();
+    if (c.after == FontCase::After::Gzip) {
         const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
-        const auto end = image.offset + static_cast<int64_t>(c.count * c.layout.ByteCount());
         std::copy_n(stream.begin(),
                     std::min(stream.size(), image.bytes.size() - static_cast<std::size_t>(end)),
                     image.bytes.begin() + end);
+    }
+    if (c.after == FontCase::After::Erased) {
+        std::fill(image.bytes.begin() + end, image.bytes.end(), uint8_t{0xFF});
     }
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
@@ -92,7 +99,6 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     const int64_t size = c.layout.ByteCount();
     EXPECT_EQ((table.offset - image.offset) % size, 0)
         << "offset " << table.offset << ", true start " << image.offset;
-    const int64_t end = image.offset + static_cast<int64_t>(c.count) * size;
     const int64_t covered = std::min(end, table.End()) - std::max(image.offset, table.offset);
     EXPECT_GE(2 * covered, static_cast<int64_t>(c.count) * size);
     EXPECT_GT(table.score, 0.5);
@@ -159,9 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Small tables in a region of their own between code or padding and a gzip stream:
         // read as a whole sample the filler's cells spoil every reading, and growth from a
         // few glyphs runs on into the code, whose cells ink the places the glyphs leave blank.
-        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 40, 20, 146250, false, true},
-        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 8200, true, true},
-        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 146240, true, true},
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 40, 20, 146250, false,
+                 FontCase::After::Gzip},
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 8200, true,
+                 FontCase::After::Gzip},
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 48, 17, 146240, true,
+                 FontCase::After::Gzip},
         // KOI8's box drawing and Cyrillic in 16 x 32: read as 16 x 16, each cell's right byte
         // column is the lower half of its left one, and the strokes run on from one to the
         // other.
@@ -172,9 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Read from the wrong byte column, each cell holds the right half of one glyph and the
         // left half of the next; strokes stop at the seam between them.
         FontCase{"Lat2-TerminusBold22x11.psf.gz", GlyphLayout::Ord(2, 22), 64, 39, 20011, true,
-                 true},
+                 FontCase::After::Gzip},
         FontCase{"Vietnamese-TerminusBold28x14.psf.gz", GlyphLayout::Ord(2, 28), 32, 39, 20011,
                  true},
+        // A small table before erased flash: the solid cells there are no glyphs to learn from.
+        FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 17, 20011, true,
+                 FontCase::After::Erased},
         // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
         FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
 
