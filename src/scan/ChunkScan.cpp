@@ -879,8 +879,20 @@ constexpr int32_t kFewestBlankPlaces = 12;
 // model learnt from a few glyphs as well as the glyphs do. But the filler inks the places every
 // glyph around the start leaves blank (the spacing column, the rows above and below the
 // letters) nearly as often as any other: cells at the ends that ink a quarter of them are cut.
+// Sparse filler (records of a few small numbers) inks few places at all, but a good share of
+// its ink lies there: where the first cut leaves a table that reads as none, the cut is made
+// where such cells outnumber the others beyond it the most.
+// How surely a table cut out of its growth must read: cut short, a table read in cells of the
+// wrong height (half its glyphs' height, say) may keep just the stretch that reads best.
+constexpr double kCutScore = 0.8;
+
+enum class Trim {
+    Ends, // the end cells that ink a quarter of the places the core glyphs leave blank
+    Runs, // as far as cells that do, or have a quarter of their ink there, outnumber the others
+};
+
 void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
-                    int64_t& backward, int64_t& forward) {
+                    int64_t& backward, int64_t& forward, Trim trim) {
     const int64_t size = layout.ByteCount();
     std::vector<uint8_t> inked(static_cast<std::size_t>(size), 0); // per byte, bits set in any
     for (int64_t g = std::max(backward, -kCoreGlyphs); g <= std::min(forward, kCoreGlyphs); ++g) {
@@ -900,18 +912,39 @@ void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLa
     const auto fillerLike = [&](int64_t g) {
         const int64_t at = start + g * size;
         int32_t set = 0;
+        int32_t ink = 0;
         for (int64_t i = 0; i < size; ++i) {
-            set += std::popcount(static_cast<uint8_t>(bytes[static_cast<std::size_t>(at + i)] &
-                                                      ~inked[static_cast<std::size_t>(i)]));
+            const uint8_t b = bytes[static_cast<std::size_t>(at + i)];
+            set += std::popcount(static_cast<uint8_t>(b & ~inked[static_cast<std::size_t>(i)]));
+            ink += std::popcount(b);
         }
-        return 4 * set >= blank;
+        return 4 * set >= blank || (trim == Trim::Runs && set >= 2 && 4 * set >= ink);
     };
-    while (backward < -kCoreGlyphs && fillerLike(backward)) {
-        ++backward;
+    if (trim == Trim::Ends) {
+        while (backward < -kCoreGlyphs && fillerLike(backward)) {
+            ++backward;
+        }
+        while (forward > kCoreGlyphs && fillerLike(forward)) {
+            --forward;
+        }
+        return;
     }
-    while (forward > kCoreGlyphs && fillerLike(forward)) {
-        --forward;
-    }
+    // The cut that leaves out more filler-like cells than others, the most so.
+    const auto cut = [&](int64_t end, int64_t step) {
+        int64_t best = end;
+        int64_t bestGain = 0;
+        int64_t gain = 0;
+        for (int64_t g = end; std::abs(g) > kCoreGlyphs; g += step) {
+            gain += fillerLike(g) ? 1 : -1;
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = g + step;
+            }
+        }
+        return best;
+    };
+    backward = cut(backward, +1);
+    forward = cut(forward, -1);
 }
 
 // How much more often strokes must cross the seams between byte columns in another column's
@@ -1034,30 +1067,49 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         }
         forward += more;
     }
-    TrimFillerEnds(bytes, start, layout, backward, forward);
-    int64_t first = start + backward * size;
-    int64_t count = forward - backward + 1;
-    if (count < 16) {
+    // The table between glyphs `from` and `to` of the growth, read over it as a whole.
+    const auto finish = [&](int64_t from, int64_t to) -> std::optional<FoundFont> {
+        int64_t first = start + from * size;
+        int64_t count = to - from + 1;
+        if (count < 16) {
+            return std::nullopt;
+        }
+        // Once more over the whole table: the glyphs growth added last (accented capitals,
+        // say) may ink rows that the first ones left blank, and the boundary cannot cross those.
+        if (!layout.IsSub()) {
+            first += WholeTableShift(bytes, first, count, layout);
+        }
+        TableMetrics metrics = MeasureTable(bytes, layout, first, count);
+        double score = TableScore(metrics, layout);
+        if (const int64_t shift = ColumnPhase(bytes, first, count, layout, metrics, score)) {
+            // Read from that column, a glyph fewer: the last would reach past the bytes grown.
+            first += shift;
+            --count;
+            metrics = MeasureTable(bytes, layout, first, count);
+            score = TableScore(metrics, layout);
+        }
+        return FoundFont{base + first, layout, count, score};
+    };
+    const int64_t grownBack = backward;
+    const int64_t grownOn = forward;
+    TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Ends);
+    std::optional<FoundFont> table = finish(backward, forward);
+    if (table && table->score >= kReportScore) {
+        return table;
+    }
+    // Grown on through sparse filler, the table reads as none; cut where the filler's cells
+    // start, it may read surely.
+    backward = grownBack;
+    forward = grownOn;
+    TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Runs);
+    if (backward == grownBack && forward == grownOn) {
         return std::nullopt;
     }
-    // Once more over the whole table: the glyphs growth added last (accented capitals, say)
-    // may ink rows that the first ones left blank, and the boundary cannot cross those.
-    if (!layout.IsSub()) {
-        first += WholeTableShift(bytes, first, count, layout);
+    table = finish(backward, forward);
+    if (table && table->score >= kCutScore) {
+        return table;
     }
-    TableMetrics metrics = MeasureTable(bytes, candidate.layout, first, count);
-    double score = TableScore(metrics, candidate.layout);
-    if (const int64_t shift = ColumnPhase(bytes, first, count, layout, metrics, score)) {
-        // Read from that column, a glyph fewer: the last would reach past the bytes grown.
-        first += shift;
-        --count;
-        metrics = MeasureTable(bytes, layout, first, count);
-        score = TableScore(metrics, layout);
-    }
-    if (score < kReportScore) {
-        return std::nullopt;
-    }
-    return FoundFont{base + first, candidate.layout, count, score};
+    return std::nullopt;
 }
 
 struct Reading {

@@ -248,6 +248,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t inkedRows = 0;
     int64_t distinct = 0;
     int64_t stripes = 0;
+    int64_t thin = 0;
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
@@ -308,6 +309,11 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             }
         }
         stripes += stripe && 2 * stripeRows >= rows ? 1 : 0;
+        uint32_t columnsInked = 0;
+        for (int32_t y = 0; y < rows; ++y) {
+            columnsInked |= current[y];
+        }
+        thin += columnsInked != 0 && std::popcount(columnsInked) <= 2 ? 1 : 0;
         bool same = true;
         for (int32_t y = 0; y < rows; ++y) {
             const uint32_t row = current[y];
@@ -434,6 +440,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(distinct) / static_cast<double>(metrics.inked);
     metrics.stripes =
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
+    metrics.thin =
+        metrics.inked == 0 ? 0 : static_cast<double>(thin) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
     metrics.columnJoin = columnJoin.Value();
     const int64_t moreInk = std::max(inkByParity[0], inkByParity[1]);
@@ -539,10 +547,12 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double text = clamp((0.97 - m.fullestColumn) / 0.07);
     // a table of byte values, each repeated down a cell, reads as vertical bars;
     const double bars = clamp((0.6 - m.stripes) / 0.2);
+    // and a table of small numbers or flags, each glyph's ink within a column or two;
+    const double wide = clamp((0.6 - m.thin) / 0.2);
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text * bars * fields * paired;
+                          distinct * inked * records * text * bars * fields * paired * wide;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

@@ -13,6 +13,9 @@ struct TableMetrics {
     int64_t glyphs = 0;
     int64_t inked = 0;   // glyphs with at least one set pixel
     double vertical = 0; // set pixels shared by a row and the row below, within glyphs
+    // Inked glyphs whose ink lies within two pixel columns: a font has a few (i, l, !, |), a
+    // table of small numbers or flags read as glyphs mostly these.
+    double thin = 0;
     // Set pixels with a set pixel in the row next to theirs, straight or one pixel to either
     // side, beside all the set pixels of both rows: slanted and italic strokes step sideways
     // from row to row, and one-pixel diagonals (Arabic's) share no pixel straight down at all.

@@ -255,6 +255,47 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
     }
 }
 
+// A table of flags in GCC's compiler (a byte of one or two bits each, the same bits down the
+// table) read as 8 x 36 cells: each "glyph" is a line or two down the cell, no letter.
+TEST(FontScannerTest, ReportsNoTableOfFlags) {
+    const std::string cc1plus = "/usr/lib/gcc/x86_64-linux-gnu/12/cc1plus";
+    const GlyphLayout layout = GlyphLayout::Ord(1, 36);
+    const std::vector<uint8_t> flags = FileSlice(cc1plus, 27021249, 125 * 36);
+    const TableMetrics metrics = MeasureTable(flags, layout, 0, 125);
+    EXPECT_GT(metrics.thin, 0.6);
+    EXPECT_LT(TableScore(metrics, layout), kReportScore);
+}
+
+// A small table right after a program's ELF section headers: records of small numbers, so
+// sparse that they fit a model learnt from a few glyphs, and growth runs on through them into
+// a table that reads as none. Cut where the records start, the glyphs read surely.
+TEST(FontScannerTest, FindsSmallTableAfterSectionHeaders) {
+    const std::vector<uint8_t> header = FileSlice(kBash, 0, 64);
+    uint64_t sectionHeaders = 0;
+    for (int i = 7; i >= 0; --i) {
+        sectionHeaders = (sectionHeaders << 8) | header[0x28 + static_cast<std::size_t>(i)];
+    }
+    const std::size_t sections = header[0x3C] | (header[0x3D] << 8);
+    Embedded image;
+    image.bytes = FileSlice(kBash, sectionHeaders - 20000, 20000 + sections * 64);
+    image.offset = static_cast<int64_t>(image.bytes.size());
+    const GlyphLayout layout = GlyphLayout::Ord(2, 28);
+    const std::vector<uint8_t> table =
+        TableBytes(ReadConsoleFont("Lat2-VGA28x16.psf.gz"), layout, 32, 17);
+    image.bytes.insert(image.bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> tail =
+        FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x30000, 40000);
+    image.bytes.insert(image.bytes.end(), tail.begin(), tail.end());
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
+    const int64_t end = image.offset + 17 * layout.ByteCount();
+    EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
+              17 * layout.ByteCount());
+}
+
 // The character class names of gnulib's regular expressions ("alpha", "upper", ... each five
 // letters and a NUL) read as 8 x 6 glyphs: every lowercase letter's code sets the same two
 // bits, which look like two stems down all of them. No font.
