@@ -947,6 +947,22 @@ void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLa
     forward = cut(forward, -1);
 }
 
+// A sample of this many glyphs from a table's middle tells whether it could read as surely as
+// asked, at a fraction of the cost of a long table's full measure.
+constexpr int64_t kScreenGlyphs = 64;
+// A sample may read this much less surely than the whole.
+constexpr double kScreenSlack = 0.2;
+
+bool ReadsNearly(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+                 int64_t count, double score) {
+    if (count <= kScreenGlyphs) {
+        return true;
+    }
+    const int64_t from = first + (count - kScreenGlyphs) / 2 * layout.ByteCount();
+    return TableScore(MeasureTable(bytes, layout, from, kScreenGlyphs), layout) >=
+           score - kScreenSlack;
+}
+
 // How much more often strokes must cross the seams between byte columns in another column's
 // reading for it to stand.
 constexpr double kSeamGain = 0.1;
@@ -966,6 +982,9 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
     std::pair<double, double> bestColumns{now.seam + kSeamGain, -now.lastColumnShare};
     for (int32_t c = 1; c < layout.ByteColumns(); ++c) {
         const int64_t shift = int64_t{c} * layout.Rows();
+        if (!ReadsNearly(bytes, layout, first + shift, count - 1, kSureScore)) {
+            continue;
+        }
         const TableMetrics other = MeasureTable(bytes, layout, first + shift, count - 1);
         const std::pair<double, double> columns{other.seam, -other.lastColumnShare};
         if (TableScore(other, layout) >= std::max(score - kSameScore, kSureScore) &&
@@ -1102,7 +1121,8 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     backward = grownBack;
     forward = grownOn;
     TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Runs);
-    if (backward == grownBack && forward == grownOn) {
+    if ((backward == grownBack && forward == grownOn) ||
+        !ReadsNearly(bytes, layout, start + backward * size, forward - backward + 1, kCutScore)) {
         return std::nullopt;
     }
     table = finish(backward, forward);
