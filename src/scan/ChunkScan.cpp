@@ -963,6 +963,11 @@ bool ReadsNearly(std::span<const uint8_t> bytes, const GlyphLayout& layout, int6
            score - kScreenSlack;
 }
 
+// A last byte column inked this little beside the others is the blank right of narrow glyphs;
+// inked this much, it holds strokes of the glyphs' own.
+constexpr double kBlankLastColumn = 0.1;
+constexpr double kInkedLastColumn = 0.3;
+
 // How much more often strokes must cross the seams between byte columns in another column's
 // reading for it to stand.
 constexpr double kSeamGain = 0.1;
@@ -974,23 +979,32 @@ constexpr double kSeamGain = 0.1;
 // none does.
 int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count,
                     const GlyphLayout& layout, const TableMetrics& now, double score) {
-    // Seams crossed as often as inside bytes cannot be bettered.
-    if (layout.IsSub() || layout.ByteColumns() < 2 || count < 2 || now.seam + kSeamGain > 1) {
+    if (layout.IsSub() || layout.ByteColumns() < 2 || count < 2) {
+        return 0;
+    }
+    // Better: strokes crossing the seams more often, or as often with the blank column last
+    // (glyphs narrower than the cell leave their right blank, never their left).
+    const auto better = [](const TableMetrics& a, const TableMetrics& b) {
+        return a.seam >= b.seam + kSeamGain ||
+               (a.seam >= b.seam - kSameScore && a.lastColumnShare <= kBlankLastColumn &&
+                b.lastColumnShare >= kInkedLastColumn);
+    };
+    // Seams crossed as often as inside bytes, the last column not inked: nothing better.
+    if (now.seam + kSeamGain > 1 && now.lastColumnShare < kInkedLastColumn) {
         return 0;
     }
     int64_t best = 0;
-    std::pair<double, double> bestColumns{now.seam + kSeamGain, -now.lastColumnShare};
+    TableMetrics bestMetrics = now;
     for (int32_t c = 1; c < layout.ByteColumns(); ++c) {
         const int64_t shift = int64_t{c} * layout.Rows();
         if (!ReadsNearly(bytes, layout, first + shift, count - 1, kSureScore)) {
             continue;
         }
         const TableMetrics other = MeasureTable(bytes, layout, first + shift, count - 1);
-        const std::pair<double, double> columns{other.seam, -other.lastColumnShare};
         if (TableScore(other, layout) >= std::max(score - kSameScore, kSureScore) &&
-            columns > bestColumns) {
+            better(other, bestMetrics)) {
             best = shift;
-            bestColumns = {other.seam + kSeamGain, -other.lastColumnShare};
+            bestMetrics = other;
         }
     }
     return best;
@@ -1272,8 +1286,6 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
 
 // How much surer a reading in cells of one shape must be than one in cells of another to stand.
 constexpr double kOtherShapeScore = 0.1;
-// A last byte column inked this little beside the others is the blank right of narrow glyphs.
-constexpr double kBlankLastColumn = 0.1;
 
 // The table read again from its middle in cells of `layout`, if that reads it nearly as surely
 // over at least half its length.

@@ -187,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A small table before erased flash: the solid cells there are no glyphs to learn from.
         FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 17, 20011, true,
                  FontCase::After::Erased},
+        // Glyphs 12 pixels wide in cells of three bytes leave the last one blank. Read from it
+        // on, each cell holds it and two columns of the next glyph, whose strokes cross the
+        // seams as often: the glyphs' own reading is the one with the blank column last.
+        FontCase{"Lat2-Terminus24x12.psf.gz", GlyphLayout::Ord(3, 24), 32, 95, 20011},
         // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
         FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
 
