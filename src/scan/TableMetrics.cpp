@@ -102,6 +102,23 @@ double Emptiest(const std::vector<int64_t>& counts) {
     return static_cast<double>(*std::min_element(counts.begin(), counts.end())) / mean;
 }
 
+// The share of rows inked at least a quarter as much as the average one.
+double InkedShare(const std::vector<int64_t>& inRow) {
+    int64_t total = 0;
+    for (const int64_t c : inRow) {
+        total += c;
+    }
+    if (total == 0) {
+        return 1;
+    }
+    const auto rows = static_cast<int64_t>(inRow.size());
+    int64_t inked = 0;
+    for (const int64_t c : inRow) {
+        inked += 4 * c * rows >= total ? 1 : 0;
+    }
+    return static_cast<double>(inked) / static_cast<double>(rows);
+}
+
 // How much the ink per row differs from the ink `lag` rows further down, beside the ink.
 double RowChange(const std::vector<int64_t>& inRow, int32_t lag) {
     const std::size_t rows = inRow.size();
@@ -418,6 +435,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
                        : static_cast<double>(*std::max_element(inColumn.begin(), inColumn.end())) /
                              static_cast<double>(inkedRows);
     metrics.emptiestRow = Emptiest(inRow);
+    metrics.inkedRowShare = InkedShare(inRow);
     metrics.weakestJoin = WeakestJoin(joins, inRow);
     metrics.rowChange = RowChange(inRow, 1);
     for (int32_t lag = 2; lag <= 4 && 2 * lag <= rows; ++lag) {
@@ -549,10 +567,12 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double bars = clamp((0.6 - m.stripes) / 0.2);
     // and a table of small numbers or flags, each glyph's ink within a column or two;
     const double wide = clamp((0.6 - m.thin) / 0.2);
+    // and records whose small numbers ink a few rows at the end of every cell.
+    const double tall = clamp((m.inkedRowShare - 0.3) / 0.1);
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text * bars * fields * paired * wide;
+                          distinct * inked * records * text * bars * fields * paired * wide * tall;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

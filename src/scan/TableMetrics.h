@@ -39,6 +39,9 @@ struct TableMetrics {
     // column that widely.
     double fullestColumn = 0;
     double emptiestRow = 1;
+    // The share of the cell's rows inked at least a quarter as much as the average row: letters
+    // span most of their cell, a record's small numbers ink a few rows at its end.
+    double inkedRowShare = 1;
     // The weakest continuity between two rows inside the glyphs, where both hold ink: as low as
     // `across` when each cell holds two glyphs stacked.
     double weakestJoin = 1;

@@ -252,6 +252,9 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
         // same in every record) read as 16 x 8 and 32 x 6 glyphs.
         FileSlice("/usr/bin/date", 0, std::filesystem::file_size("/usr/bin/date")),
         FileSlice(kPosixModule, 0, std::filesystem::file_size(kPosixModule)),
+        // Part of libstdc++'s data: records whose small numbers ink the last rows of every 8 x 8
+        // cell, and no other row.
+        FileSlice("/usr/lib/x86_64-linux-gnu/libstdc++.so.6", 0x200000, 0xC000),
     };
     const TempDir dir;
     for (std::size_t i = 0; i < fillers.size(); ++i) {
