@@ -870,6 +870,15 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     return moved >= std::min(now - kSameScore, kSureScore) ? shift : 0;
 }
 
+// How surely a table cut out of its growth must read: cut short, a table read in cells of the
+// wrong height (half its glyphs' height, say) may keep just the stretch that reads best.
+constexpr double kCutScore = 0.8;
+
+enum class Trim {
+    Ends, // the end cells that ink a quarter of the places the core glyphs leave blank
+    Runs, // as far as cells that do, or have a quarter of their ink there, outnumber the others
+};
+
 // The glyphs around a table's start that show which pixel places its glyphs leave blank.
 constexpr int64_t kCoreGlyphs = 8;
 // Fewer places blank in every glyph there tell nothing.
@@ -882,15 +891,6 @@ constexpr int32_t kFewestBlankPlaces = 12;
 // Sparse filler (records of a few small numbers) inks few places at all, but a good share of
 // its ink lies there: where the first cut leaves a table that reads as none, the cut is made
 // where such cells outnumber the others beyond it the most.
-// How surely a table cut out of its growth must read: cut short, a table read in cells of the
-// wrong height (half its glyphs' height, say) may keep just the stretch that reads best.
-constexpr double kCutScore = 0.8;
-
-enum class Trim {
-    Ends, // the end cells that ink a quarter of the places the core glyphs leave blank
-    Runs, // as far as cells that do, or have a quarter of their ink there, outnumber the others
-};
-
 void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
                     int64_t& backward, int64_t& forward, Trim trim) {
     const int64_t size = layout.ByteCount();

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 namespace zemlo::scan {
@@ -91,10 +92,7 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
 }
 
 double Emptiest(const std::vector<int64_t>& counts) {
-    int64_t total = 0;
-    for (const int64_t c : counts) {
-        total += c;
-    }
+    const int64_t total = std::accumulate(counts.begin(), counts.end(), int64_t{0});
     if (total == 0) {
         return 1;
     }
@@ -104,10 +102,7 @@ double Emptiest(const std::vector<int64_t>& counts) {
 
 // The share of rows inked at least a quarter as much as the average one.
 double InkedShare(const std::vector<int64_t>& inRow) {
-    int64_t total = 0;
-    for (const int64_t c : inRow) {
-        total += c;
-    }
+    const int64_t total = std::accumulate(inRow.begin(), inRow.end(), int64_t{0});
     if (total == 0) {
         return 1;
     }
