@@ -594,10 +594,29 @@ int32_t CommonBaseline(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                 endsOn.begin());
 }
 
-// Glyphs wider than 16 pixels are seldom bitmap designs but drawn from outlines to fit the
-// cell, whose descent is about 2/9 of it.
-int32_t TenthsBelowBaselineDrawn(int32_t rows) {
+// Terminus' taller faces keep about 2/9 of the cell below the baseline.
+int32_t TenthsBelowBaselineTall(int32_t rows) {
     return 20 * rows / 9;
+}
+
+// Glyphs wider than 16 pixels are seldom bitmap designs but drawn from outlines to fit the
+// cell: at the largest size whose line (ascender and descender, as FreeType rounds them up to
+// whole pixels) fits, the spare rows shared out or left below. Drawn so from a face of
+// DejaVu's proportions (Debian's default face: 1901 and 483 of 2048 units), below its baseline
+// lie its descender and half the spare rows.
+int32_t TenthsBelowBaselineDrawn(int32_t rows) {
+    constexpr int64_t kUnits = 2048;
+    constexpr int64_t kAscender = 1901;
+    constexpr int64_t kDescender = 483;
+    for (int64_t pixels = 2 * int64_t{rows}; pixels > 0; --pixels) {
+        const int64_t ascender = (pixels * kAscender + kUnits - 1) / kUnits;
+        const int64_t descender = (pixels * kDescender + kUnits - 1) / kUnits;
+        const int64_t spare = rows - ascender - descender;
+        if (spare >= 0) {
+            return static_cast<int32_t>(10 * (descender + (spare + 1) / 2));
+        }
+    }
+    return 0;
 }
 
 // The rows below the baseline in cells of `rows` rows, in tenths of a row, as most of
@@ -621,7 +640,7 @@ int32_t TenthsBelowBaseline(int32_t rows) {
     if (rows == 32) {
         return 64;
     }
-    return TenthsBelowBaselineDrawn(rows);
+    return TenthsBelowBaselineTall(rows);
 }
 
 // Whether Sub glyphs leave (nearly) every right byte blank: narrower than 9 pixels.

@@ -377,6 +377,33 @@ TEST(FontScannerTest, AccentedOutlineLettersReadAsGlyphs) {
     }
 }
 
+// Outline glyphs drawn to fit the cell, as our own import draws them, leave blank rows above
+// and below that let the boundary slide a row either way; the face's own descent tells where
+// the glyphs start.
+TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"}) {
+        for (const int32_t rows : {30, 39}) {
+            const GlyphLayout layout = GlyphLayout::Ord(3, rows);
+            FontRequest request;
+            request.layout = layout;
+            request.first = 33;
+            request.count = 60;
+            const FittedGlyphs fitted = FitGlyphs(LoadFont(dejavu + file, request), layout);
+            // Padding before, code after.
+            Embedded image = InFiller(EncodeGlyphs(layout, fitted.glyphs), 30001, 40000);
+            std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+            const TempDir dir;
+            const std::vector<FoundFont> found = Scan(dir, image.bytes);
+            ASSERT_EQ(found.size(), 1u) << file << " at " << rows << " rows";
+            EXPECT_EQ(found[0].layout, layout) << file;
+            EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+                << file << " at " << rows << " rows: offset " << found[0].offset << ", true start "
+                << image.offset;
+        }
+    }
+}
+
 // The quick count that lets the scan skip readings with no blank pixel column must see the
 // columns exactly as the full measure does, in every layout, or it skips tables.
 TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
