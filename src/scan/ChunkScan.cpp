@@ -493,12 +493,12 @@ struct Stretch {
     // weakest (and a tenth of the average): the boundary may be any of them, as a gap inside the
     // glyphs (between accents and capitals, say) can stop strokes as often as the gap between
     // glyphs does, or more clearly where descenders meet accents.
-    [[nodiscard]] uint64_t Quiet(int32_t period, int64_t times = 2) const {
+    [[nodiscard]] uint64_t Quiet(int32_t period) const {
         const int64_t least = shared[static_cast<std::size_t>(first)];
         const int64_t slack = total / period / 10;
         uint64_t quiet = 0;
         for (int32_t k = 0; k < period; ++k) {
-            if (shared[static_cast<std::size_t>((first + k) % period)] <= times * least + slack) {
+            if (shared[static_cast<std::size_t>((first + k) % period)] <= 2 * least + slack) {
                 quiet |= uint64_t{1} << k;
             }
         }
@@ -854,7 +854,6 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     return best;
 }
 
-constexpr int64_t kWholeTableQuiet = 4;
 // Scores this close read the table alike.
 constexpr double kSameScore = 0.02;
 
@@ -872,7 +871,7 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
         return 0;
     }
     const int32_t k = ShareBlankRows(bytes, begin + stretch->first, count - 2 * inner - 1, layout,
-                                     stretch->Quiet(rows, kWholeTableQuiet));
+                                     FirstSteps(rows));
     int64_t shift = (stretch->first + k) % rows;
     if (shift > rows / 2) {
         shift -= rows;
@@ -1048,7 +1047,10 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     int64_t forward = GrowTable(bytes, start, layout, +1, rare);
     int64_t backward = GrowTable(bytes, start, layout, -1, rare);
     // The boundary again, from the table's own glyphs now that its ends are known (twice: the
-    // table grown from the better boundary shows it better still).
+    // table grown from the better boundary shows it better still). Any row may be it: where
+    // box-drawing lines run on across the glyphs' boundary, the pixels they share there
+    // outnumber those across the gap between accents and capitals; which glyphs ink both sides
+    // of a row, and the design, tell them apart.
     for (int32_t pass = 0; pass < 2 && !layout.IsSub(); ++pass) {
         // Without the outermost glyphs, which may be bytes bordering the table.
         const int64_t inner = (forward - backward + 1) >= 24 ? 2 : 0;
@@ -1057,7 +1059,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
             const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
-                                             layout, stretch->Quiet(layout.Rows()));
+                                             layout, FirstSteps(layout.Rows()));
             int64_t shift = (stretch->first + k) % layout.Rows();
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();

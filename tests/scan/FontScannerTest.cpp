@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         // seams as often: the glyphs' own reading is the one with the blank column last.
         FontCase{"Lat2-Terminus24x12.psf.gz", GlyphLayout::Ord(3, 24), 32, 95, 20011},
         // Arabic letters of one-pixel diagonal strokes: hardly a pixel has one straight below.
-        FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011}));
+        FontCase{"Arabic-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011},
+        // Box-drawing lines run on across every boundary, and the gap between accents and
+        // capitals stops strokes as clearly as the glyphs' own: the design tells them apart.
+        FontCase{"Uni3-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 298, 113, 20011},
+        FontCase{"Uni3-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 291, 156, 20011, true}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
