@@ -1324,8 +1324,8 @@ std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
 // stacks line up wherever the glyphs' own boundary is unclear), or, where its last byte column
 // is blank, cells as large but a column narrower and taller (glyphs 16 pixels wide and 18 rows
 // read as 24 x 12: the lower rows then sit in the middle column), or one column twice the
-// glyphs' height. The shorter, narrower or wider reading where it reads the table nearly as
-// surely.
+// glyphs' height, or two glyphs side by side. The shorter, narrower or wider reading where it
+// reads the table nearly as surely.
 std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
                                   std::optional<FoundFont> table) {
     if (!table || table->layout.IsSub()) {
@@ -1340,6 +1340,16 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
         const GlyphLayout shorter = GlyphLayout::Ord(columns, rows / parts);
         for (int32_t part = 0; part < parts; ++part) {
             if (auto other = ReadAs(bytes, base, *table, shorter, int64_t{part} * shorter.Rows())) {
+                return other;
+            }
+        }
+    }
+    // Half as wide: two glyphs side by side in each cell (read so, they have as many strokes
+    // a row as ideographs).
+    if (columns == 2 || columns == 4) {
+        const GlyphLayout half = GlyphLayout::Ord(columns / 2, rows);
+        for (int32_t part = 0; part < 2; ++part) {
+            if (auto other = ReadAs(bytes, base, *table, half, int64_t{part} * half.ByteCount())) {
                 return other;
             }
         }

@@ -521,6 +521,9 @@ constexpr double kCrossingSeams = 0.5;
 // How much a glyph may repeat of the few before it. Runs of a letter's accented forms, and
 // large glyphs drawn from outlines, repeat much; so do the cells of a smooth picture, whose
 // strokes, unlike a wide glyph's, hardly cross from one byte column into the next.
+// Ideographs need 14 rows at least to be legible.
+constexpr int32_t kIdeographRows = 14;
+
 double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
     return layout.ByteColumns() == 1 || m.seam >= kCrossingSeams ? 0.75 : 0.65;
 }
@@ -542,7 +545,16 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // scattered bits do not;
     const double strokes =
         std::max(clamp((m.vertical - 0.12) / 0.1), clamp((m.slanted - 0.5) / 0.1));
-    const double simple = clamp((2.6 - m.runsPerRow) / 0.8);
+    // but ideographs, dense with strokes (2.2 runs a row and more) that cross the byte columns
+    // inside cells two bytes wide and more, and sharing much of their shapes (radicals), take
+    // up to 3.4 runs a row (two glyphs side by side read as one take as many, but read half as
+    // wide they read as glyphs, and so are read again);
+    const double ideographs = layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
+                                  ? clamp((m.runsPerRow - 2.2) / 0.2) *
+                                        clamp((m.seam - 0.9) / 0.05) *
+                                        clamp((m.structure - 0.08) / 0.02)
+                                  : 0.0;
+    const double simple = clamp((2.6 + 0.8 * ideographs - m.runsPerRow) / 0.8);
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.
     const double structure = clamp((m.structure - 0.02) / 0.04);

@@ -196,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Box-drawing lines run on across every boundary, and the gap between accents and
         // capitals stops strokes as clearly as the glyphs' own: the design tells them apart.
         FontCase{"Uni3-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 298, 113, 20011},
-        FontCase{"Uni3-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 291, 156, 20011, true}));
+        FontCase{"Uni3-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 291, 156, 20011, true},
+        // Two glyphs side by side have as many strokes a row as ideographs: read half as wide.
+        FontCase{"Lat2-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 125, 88, 20011, true,
+                 FontCase::After::Gzip},
+        FontCase{"Lat2-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 176, 43, 20011, true,
+                 FontCase::After::Gzip}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last

@@ -113,15 +113,18 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
 // right bytes are nearly all blank, and the scan finds the table where the import put it.
 class NarrowSubTest : public ::testing::TestWithParam<const char*> {};
 
-// The first MiB of gdb's code with a font that zemlofont-tool imports at 0x60F03, 95 glyphs,
-// as `layout` (its --width/--height or --subtitle arguments) says; then the scan's reports.
+// The first MiB of gdb's code with a font that zemlofont-tool imports at 0x60F03, `count`
+// glyphs, as `layout` (its --width/--height or --subtitle arguments) says; then the scan's
+// reports.
 std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string& layout,
-                                          const std::string& font, int32_t first) {
+                                          const std::string& font, int32_t first,
+                                          int32_t count = 95) {
     const std::string image =
         dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
-    const ToolRun import = Tool(dir, "import " + image + " --at 0x60F03 " + layout +
-                                         " --from /usr/share/fonts/X11/misc/" + font + " --first " +
-                                         std::to_string(first) + " --count 95 --no-backup");
+    const ToolRun import =
+        Tool(dir, "import " + image + " --at 0x60F03 " + layout +
+                      " --from /usr/share/fonts/X11/misc/" + font + " --first " +
+                      std::to_string(first) + " --count " + std::to_string(count) + " --no-backup");
     EXPECT_EQ(import.status, 0) << import.err;
     const ToolRun run = Tool(dir, "scan --json " + image);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -140,7 +143,8 @@ TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
 INSTANTIATE_TEST_SUITE_P(X11Fonts, NarrowSubTest,
                          ::testing::Values("9x15.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"));
 
-// X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code, in Ord cells:
+// X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code (a row of 94 of
+// the CJK sets), in Ord cells:
 // the scan reports each with its cell's width and height, a whole number of glyphs from where
 // the import put it.
 struct X11Case {
@@ -148,6 +152,7 @@ struct X11Case {
     int32_t width;
     int32_t height;
     int32_t first;
+    int32_t count = 95;
 };
 
 void PrintTo(const X11Case& c, std::ostream* out) {
@@ -161,14 +166,14 @@ TEST_P(X11OrdTest, FindsWhatTheImportWrote) {
     const TempDir dir;
     const std::vector<nlohmann::json> lines = ImportAndScan(
         dir, "--width " + std::to_string(c.width) + " --height " + std::to_string(c.height), c.font,
-        c.first);
+        c.first, c.count);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["layout"], "ord");
     EXPECT_EQ(lines[0]["width"], c.width) << lines[0];
     EXPECT_EQ(lines[0]["height"], c.height) << lines[0];
     const int64_t size = c.width / 8 * c.height;
     EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % size, 0) << lines[0];
-    EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
+    EXPECT_GE(2 * lines[0]["glyphs"].get<int64_t>(), c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Glyphs of 6 and 7 rows, 570 and 665 bytes in all: read with the code beside them,
         // even 1 KiB pieces hide them; the stretch where windows line up at their height shows
         // them.
-        X11Case{"4x6.pcf.gz", 8, 6, 32}, X11Case{"5x7.pcf.gz", 8, 7, 160}));
+        X11Case{"4x6.pcf.gz", 8, 6, 32}, X11Case{"5x7.pcf.gz", 8, 7, 160},
+        // Ideographs (Korean, Chinese) ink their cells with many strokes a row, as two glyphs
+        // side by side do.
+        X11Case{"k14.pcf.gz", 16, 14, 0x3021, 94}, X11Case{"gb16fs.pcf.gz", 16, 16, 0x3021, 94},
+        X11Case{"gb24st.pcf.gz", 24, 24, 0x3021, 94}));
 
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
