@@ -60,6 +60,33 @@ int32_t Runs(uint32_t row, int32_t width) {
     return std::popcount(row & ~(row >> 1) & all);
 }
 
+// Whether a byte column of the glyph holds a C string: four lowercase ASCII letters or more,
+// three of them different, and the zero that ends it. Records of names (a program's option
+// tables) hold one in most cells; a font's stems seldom give a cell such bytes.
+bool HoldsWord(std::span<const uint8_t> glyph, std::size_t columns, std::size_t columnStride,
+               std::size_t rowStride, std::size_t rows) {
+    constexpr int32_t kLetters = 4;
+    constexpr int32_t kDifferent = 3;
+    for (std::size_t column = 0; column < columns; ++column) {
+        int32_t letters = 0;
+        uint32_t seen = 0; // the letters in the run, a bit each
+        for (std::size_t y = 0; y < rows; ++y) {
+            const uint8_t b = glyph[column * columnStride + y * rowStride];
+            if (b >= 'a' && b <= 'z') {
+                ++letters;
+                seen |= 1U << (b - 'a');
+                continue;
+            }
+            if (b == 0 && letters >= kLetters && std::popcount(seen) >= kDifferent) {
+                return true;
+            }
+            letters = 0;
+            seen = 0;
+        }
+    }
+    return false;
+}
+
 double Entropy(double p) {
     if (p <= 0 || p >= 1) {
         return 0;
@@ -261,6 +288,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t distinct = 0;
     int64_t stripes = 0;
     int64_t thin = 0;
+    int64_t words = 0;
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
@@ -400,6 +428,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         }
         if (inked) {
             ++metrics.inked;
+            words += HoldsWord(glyph, byteColumns, columnStride, rowStride,
+                               static_cast<std::size_t>(rows))
+                         ? 1
+                         : 0;
             if (!(havePrevious && previousInked && same)) {
                 ++distinct;
             }
@@ -455,6 +487,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
     metrics.thin =
         metrics.inked == 0 ? 0 : static_cast<double>(thin) / static_cast<double>(metrics.inked);
+    metrics.words =
+        metrics.inked == 0 ? 0 : static_cast<double>(words) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
     metrics.columnJoin = columnJoin.Value();
     const int64_t moreInk = std::max(inkByParity[0], inkByParity[1]);
@@ -578,8 +612,11 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double tall = clamp((m.inkedRowShare - 0.3) / 0.1);
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
+    // and records of names hold a C string in most cells.
+    const double names = clamp((0.7 - m.words) / 0.2);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
-                          distinct * inked * records * text * bars * fields * paired * wide * tall;
+                          distinct * inked * records * text * bars * fields * paired * wide * tall *
+                          names;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

@@ -72,6 +72,9 @@ struct TableMetrics {
     // The largest lead, as a share of the inked glyphs, of one nonzero byte value at one place
     // over all others there: about 2s - 1 for a value held by a share s of the glyphs.
     double commonestByte = 0;
+    // Inked glyphs holding a C string (lowercase letters and their ending zero) down a byte
+    // column.
+    double words = 0;
 };
 
 // The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.
