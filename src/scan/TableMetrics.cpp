@@ -612,8 +612,9 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double tall = clamp((m.inkedRowShare - 0.3) / 0.1);
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
-    // and records of names hold a C string in most cells.
-    const double names = clamp((0.7 - m.words) / 0.2);
+    // and records of names hold a C string in half their cells or more (a font, in under a
+    // tenth: in 16 glyphs in a row, under half).
+    const double names = clamp((0.55 - m.words) / 0.15);
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
                           distinct * inked * records * text * bars * fields * paired * wide * tall *
                           names;

@@ -250,7 +250,7 @@ const std::string kPosixModule = "/usr/lib/x86_64-linux-gnu/perl-base/auto/POSIX
 // Nothing in real filler of any kind.
 TEST(FontScannerTest, ReportsNothingInFiller) {
     const std::vector<uint8_t> bash = FileSlice(kBash, 0, 1 << 20);
-    const std::vector<std::vector<uint8_t>> fillers = {
+    std::vector<std::vector<uint8_t>> fillers = {
         bash,
         std::vector<uint8_t>(300000, 0x00),
         std::vector<uint8_t>(300000, 0xFF),
@@ -268,6 +268,15 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
         // whose letters' codes read as strokes down 8 x 16 cells.
         FileSlice("/usr/bin/dd", 0, std::filesystem::file_size("/usr/bin/dd")),
     };
+    // touch's table of ordinal words ("last", "this", "third", ...; half its 11-byte cells hold
+    // one), from just after a chunk's start on, bash's code before it and libc's after.
+    std::vector<uint8_t> words = FileSlice(kBash, 0, std::size_t{256} << 10);
+    const std::vector<uint8_t> touch = FileSlice("/usr/bin/touch", 0x15994 - 1740, 20000);
+    const std::vector<uint8_t> libc =
+        FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x30000, 100000);
+    words.insert(words.end(), touch.begin(), touch.end());
+    words.insert(words.end(), libc.begin(), libc.end());
+    fillers.push_back(words);
     const TempDir dir;
     for (std::size_t i = 0; i < fillers.size(); ++i) {
         EXPECT_TRUE(Scan(dir, fillers[i]).empty()) << "filler " << i;
