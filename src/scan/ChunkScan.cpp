@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace zemlo::scan {
 
@@ -812,9 +813,11 @@ constexpr int64_t kSeamSlack = 4;
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
 // every glyph leave it open) the glyphs start at: the one that reads the glyphs in the descent
 // of a design fonts of the cell's height are drawn in (or leaves as many rows below the baseline
-// as they keep), with the fewest strokes across it.
+// as they keep), with the fewest strokes across it. `keep`, the step the glyphs are read from
+// now, stands against any other that reads glyphs without descenders no better.
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
-                       const GlyphLayout& layout, uint64_t steps) {
+                       const GlyphLayout& layout, uint64_t steps,
+                       std::optional<int32_t> keep = std::nullopt) {
     if (std::popcount(steps) <= 1) {
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
@@ -829,7 +832,7 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     const int64_t least = FewestSeams(both, rows, steps);
     const int64_t row = layout.IsSub() ? 2 : 1; // bytes a row
     int32_t best = 0;
-    std::pair<int64_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0};
+    std::tuple<int64_t, int32_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0, 0};
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) == 0) {
             continue;
@@ -845,7 +848,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         const int64_t prior = mismatch ? *mismatch : std::abs(below - target);
         const int64_t seams =
             kSeamTenths * (both[static_cast<std::size_t>(k)] - least) / (least + kSeamSlack);
-        const std::pair<int64_t, int32_t> error{prior + seams, byBaseline};
+        // Without descenders (capitals, digits) the designs of a height tell the glyphs' rows
+        // apart no better than the boundary they were read from.
+        const bool kept = k == keep && !descent.belowDescenders;
+        const std::tuple<int64_t, int32_t, int32_t> error{prior + seams, kept ? 0 : 1, byBaseline};
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -870,8 +876,10 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     if (!stretch) {
         return 0;
     }
+    // The glyphs' boundary now, as a step from the stretch's first phase.
+    const int32_t current = (rows - stretch->first % rows) % rows;
     const int32_t k = ShareBlankRows(bytes, begin + stretch->first, count - 2 * inner - 1, layout,
-                                     FirstSteps(rows));
+                                     FirstSteps(rows), current);
     int64_t shift = (stretch->first + k) % rows;
     if (shift > rows / 2) {
         shift -= rows;

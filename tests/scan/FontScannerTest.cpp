@@ -201,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 125, 88, 20011, true,
                  FontCase::After::Gzip},
         FontCase{"Lat2-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 176, 43, 20011, true,
+                 FontCase::After::Gzip},
+        // Capitals alone, blank rows above and below them: Fixed's design at 16 rows and
+        // Terminus' two rows higher read them alike, and the boundary the table grew from
+        // stands.
+        FontCase{"Lat2-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 62, 35, 20011, true,
                  FontCase::After::Gzip}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
