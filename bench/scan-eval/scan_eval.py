@@ -409,13 +409,16 @@ def matches(report, font):
 def score(args):
     manifest = json.load(open(os.path.join(args.out, "truth.json")))
     reports = [json.loads(line) for line in open(args.reports) if line.strip()]
+    # Reports name the images as the scan was given them (absolute or relative, the set moved
+    # or not): matched by the file itself, as it lies in the set's folder now.
     by_file = {}
     for r in reports:
-        by_file.setdefault(r["file"], []).append(r)
+        by_file.setdefault(os.path.realpath(r["file"]), []).append(r)
     fonts = found = reported = good = 0
     misses, false = [], []
     for image in manifest:
-        mine = by_file.get(image["file"], [])
+        here = os.path.realpath(os.path.join(args.out, os.path.basename(image["file"])))
+        mine = by_file.get(here, [])
         reported += len(mine)
         for font in image["fonts"]:
             fonts += 1
