@@ -1520,9 +1520,11 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 }
             }
             // Where the table's growth stopped early, the rest of it (another script's letters,
-            // say) is read on its own from there, to be joined as its second part.
+            // say) is read on its own from there, to be joined as its second part. A table read
+            // again in its own shape may end before the sample even begins: the sample is then
+            // read again a piece further on (a byte further, it was read hundreds of times).
             if (table->End() - base < next) {
-                next = std::max(table->End() - base, begin + 1);
+                next = std::max(table->End() - base, begin + kPiece / 2);
                 before = table;
             }
         }

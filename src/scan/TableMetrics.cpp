@@ -555,8 +555,10 @@ constexpr double kCrossingSeams = 0.5;
 // How much a glyph may repeat of the few before it. Runs of a letter's accented forms, and
 // large glyphs drawn from outlines, repeat much; so do the cells of a smooth picture, whose
 // strokes, unlike a wide glyph's, hardly cross from one byte column into the next.
-// Ideographs need 14 rows at least to be legible.
+// Ideographs need 14 rows at least to be legible, and have 2.2 runs of set pixels an inked row
+// and more.
 constexpr int32_t kIdeographRows = 14;
+constexpr double kIdeographRuns = 2.2;
 
 double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
     return layout.ByteColumns() == 1 || m.seam >= kCrossingSeams ? 0.75 : 0.65;
@@ -584,7 +586,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // up to 3.4 runs a row (two glyphs side by side read as one take as many, but read half as
     // wide they read as glyphs, and so are read again);
     const double ideographs = layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
-                                  ? clamp((m.runsPerRow - 2.2) / 0.2) *
+                                  ? clamp((m.runsPerRow - kIdeographRuns) / 0.2) *
                                         clamp((m.seam - 0.9) / 0.05) *
                                         clamp((m.structure - 0.08) / 0.02)
                                   : 0.0;
