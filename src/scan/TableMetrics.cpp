@@ -552,14 +552,14 @@ namespace {
 // a byte, not pictures read in cells.
 constexpr double kCrossingSeams = 0.5;
 
-// How much a glyph may repeat of the few before it. Runs of a letter's accented forms, and
-// large glyphs drawn from outlines, repeat much; so do the cells of a smooth picture, whose
-// strokes, unlike a wide glyph's, hardly cross from one byte column into the next.
 // Ideographs need 14 rows at least to be legible, and have 2.2 runs of set pixels an inked row
 // and more.
 constexpr int32_t kIdeographRows = 14;
 constexpr double kIdeographRuns = 2.2;
 
+// How much a glyph may repeat of the few before it. Runs of a letter's accented forms, and
+// large glyphs drawn from outlines, repeat much; so do the cells of a smooth picture, whose
+// strokes, unlike a wide glyph's, hardly cross from one byte column into the next.
 double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
     return layout.ByteColumns() == 1 || m.seam >= kCrossingSeams ? 0.75 : 0.65;
 }
