@@ -899,6 +899,8 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
 // How surely a table cut out of its growth must read: cut short, a table read in cells of the
 // wrong height (half its glyphs' height, say) may keep just the stretch that reads best.
 constexpr double kCutScore = 0.8;
+// How much better than the whole growth a table cut out of it must read to stand for it.
+constexpr double kCutGain = 0.25;
 
 enum class Trim {
     Ends, // the end cells that ink a quarter of the places the core glyphs leave blank
@@ -1155,24 +1157,28 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     const int64_t grownBack = backward;
     const int64_t grownOn = forward;
     TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Ends);
-    std::optional<FoundFont> table = finish(backward, forward);
-    if (table && table->score >= kReportScore) {
-        return table;
+    std::optional<FoundFont> whole = finish(backward, forward);
+    if (whole && whole->score >= kCutScore) {
+        return whole;
     }
-    // Grown on through sparse filler, the table reads as none; cut where the filler's cells
-    // start, it may read surely.
+    if (whole && whole->score < kReportScore) {
+        whole.reset();
+    }
+    // Grown on through sparse filler, the table reads as none, or barely (glyphs that fill their
+    // cells may take in code before them); cut where the filler's cells start, it may read
+    // surely, and much better.
     backward = grownBack;
     forward = grownOn;
     TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Runs);
     if ((backward == grownBack && forward == grownOn) ||
         !ReadsNearly(bytes, layout, start + backward * size, forward - backward + 1, kCutScore)) {
-        return std::nullopt;
+        return whole;
     }
-    table = finish(backward, forward);
-    if (table && table->score >= kCutScore) {
-        return table;
+    std::optional<FoundFont> cut = finish(backward, forward);
+    if (cut && cut->score >= kCutScore && (!whole || cut->score > whole->score + kCutGain)) {
+        return cut;
     }
-    return std::nullopt;
+    return whole;
 }
 
 struct Reading {
@@ -1183,8 +1189,11 @@ struct Reading {
 double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
                   int64_t count, std::optional<Reading>& best) {
     const int64_t size = layout.ByteCount();
-    // Most readings of filler leave no pixel column blank, which a quick count shows.
-    if (EmptiestColumn(bytes, layout, start, count) >= kNoSpacingColumn) {
+    // Most readings of filler leave no pixel column blank, nor a row (as glyphs that fill their
+    // cells' width do), which a quick count shows.
+    if (const Blankest blankest = EmptiestColumnAndRow(bytes, layout, start, count);
+        blankest.column >= kFilledCellColumn ||
+        (blankest.column >= kNoSpacingColumn && blankest.row >= kFilledCellRow)) {
         return 0;
     }
     TableMetrics metrics = MeasureTable(bytes, layout, start, count, Fields::Skip);

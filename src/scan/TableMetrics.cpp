@@ -118,7 +118,7 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
     return all - each / places - bias;
 }
 
-double Emptiest(const std::vector<int64_t>& counts) {
+double Emptiest(std::span<const int64_t> counts) {
     const int64_t total = std::accumulate(counts.begin(), counts.end(), int64_t{0});
     if (total == 0) {
         return 1;
@@ -499,30 +499,55 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     return metrics;
 }
 
-double EmptiestColumn(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
-                      int64_t count) {
+namespace {
+
+// Each bit of a byte moved to the lowest bit of its own byte of a word: summing these counts
+// eight bit places at once, up to 255 bytes a lane.
+constexpr std::array<uint64_t, 256> kSpread = [] {
+    std::array<uint64_t, 256> spread{};
+    for (unsigned v = 0; v < 256; ++v) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            spread[v] |= static_cast<uint64_t>((v >> bit) & 1U) << (8 * bit);
+        }
+    }
+    return spread;
+}();
+
+} // namespace
+
+Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                              int64_t first, int64_t count) {
     const auto size = static_cast<std::size_t>(layout.ByteCount());
     const auto rows = static_cast<std::size_t>(layout.Rows());
-    // Set bits per byte column and bit: Ord stores a byte column's bytes together, Sub
-    // alternates them.
+    // Set bits per byte column and bit (Ord stores a byte column's bytes together, Sub
+    // alternates them), and per row.
     std::array<std::array<int64_t, 8>, 4> bits{};
+    std::array<int64_t, GlyphLayout::kMaxOrdRows> inRow{};
     for (int64_t g = 0; g < count; ++g) {
         const std::size_t at = static_cast<std::size_t>(first) + static_cast<std::size_t>(g) * size;
+        // A glyph adds at most 42 bytes to a column's lanes.
+        std::array<uint64_t, 4> lanes{};
         for (std::size_t i = 0; i < size; ++i) {
-            const std::size_t column = layout.IsSub() ? i % 2 : i / rows;
-            for (unsigned b = bytes[at + i]; b != 0; b &= b - 1) {
-                ++bits[column][static_cast<std::size_t>(std::countr_zero(b))];
+            const uint64_t spread = kSpread[bytes[at + i]];
+            lanes[layout.IsSub() ? i % 2 : i / rows] += spread;
+            inRow[layout.IsSub() ? i / 2 : i % rows] +=
+                static_cast<int64_t>((spread * 0x0101010101010101ULL) >> 56);
+        }
+        for (std::size_t c = 0; c < 4; ++c) {
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                bits[c][bit] += static_cast<int64_t>((lanes[c] >> (8 * bit)) & 0xFF);
             }
         }
     }
-    std::vector<int64_t> inColumn(static_cast<std::size_t>(layout.Width()), 0);
+    std::array<int64_t, 32> inColumn{};
     for (int32_t c = 0; c < layout.ByteColumns(); ++c) {
         for (int32_t bit = 0; bit < 8; ++bit) {
             inColumn[static_cast<std::size_t>(8 * c + 7 - bit)] =
                 bits[static_cast<std::size_t>(c)][static_cast<std::size_t>(bit)];
         }
     }
-    return Emptiest(inColumn);
+    return {Emptiest(std::span(inColumn).first(static_cast<std::size_t>(layout.Width()))),
+            Emptiest(std::span(inRow).first(rows))};
 }
 
 double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
@@ -572,8 +597,16 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     }
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     // Whether these are glyphs at all:
-    // a spacing column nearly blank in every glyph, rows above or below the letters too;
-    const double spacing = clamp((kNoSpacingColumn - m.emptiestColumn) / 0.2);
+    // a spacing column nearly blank in every glyph, rows above or below the letters too; glyphs
+    // that fill the cell's width keep a blank row, strokes running down, and stop at the cell's
+    // edges, and each is most like the one before (halves of wider glyphs, read as glyphs, are
+    // most like the half two cells before; two glyphs stacked in a cell run on across the cell);
+    const double filled = clamp((kFilledCellRow - m.emptiestRow) / 0.05) *
+                          clamp((m.vertical - 0.35) / 0.1) * clamp((0.85 - m.sideways) / 0.15) *
+                          clamp((1.0 - m.across / (m.vertical + 0.05)) / 0.3) *
+                          (m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.6) / 0.2) : 1.0);
+    const double spacing = std::max(clamp((kNoSpacingColumn - m.emptiestColumn) / 0.2),
+                                    filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1));
     const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);

@@ -90,12 +90,22 @@ enum class Fields { Vote, Skip };
                                         int64_t first, int64_t count, Fields fields = Fields::Vote);
 
 // A least inked pixel column this full beside the average one leaves no spacing column: no
-// font (TableScore is 0).
+// font (TableScore is 0)...
 inline constexpr double kNoSpacingColumn = 0.4;
+// ...unless its glyphs fill their cells' width, as Ethiopian's and Arabic's do, and leave a row
+// this blank instead, which code and pictures seldom do: then up to this full a column.
+inline constexpr double kFilledCellRow = 0.1;
+inline constexpr double kFilledCellColumn = 0.7;
 
-// emptiestColumn alone: where it is kNoSpacingColumn or more, the rest need not be measured.
-[[nodiscard]] double EmptiestColumn(std::span<const uint8_t> bytes, const GlyphLayout& layout,
-                                    int64_t first, int64_t count);
+// emptiestColumn and emptiestRow alone: where neither leaves room for glyphs, the rest need not
+// be measured.
+struct Blankest {
+    double column = 1;
+    double row = 1;
+};
+[[nodiscard]] Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes,
+                                            const GlyphLayout& layout, int64_t first,
+                                            int64_t count);
 
 // commonestByte alone, for metrics measured with Fields::Skip.
 [[nodiscard]] double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout,

@@ -206,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Terminus' two rows higher read them alike, and the boundary the table grew from
         // stands.
         FontCase{"Lat2-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 62, 35, 20011, true,
+                 FontCase::After::Gzip},
+        // Ethiopian syllables fill the cell's width: no blank pixel column, but a blank row.
+        FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true},
+        FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true,
                  FontCase::After::Gzip}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
@@ -446,8 +450,11 @@ TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
         const std::vector<uint8_t> table = TableBytes(ReadConsoleFont(r.font), r.layout, 32, 64);
         for (const std::vector<uint8_t>* bytes : {&table, &code}) {
             const int64_t count = static_cast<int64_t>(bytes->size()) / r.layout.ByteCount();
-            EXPECT_DOUBLE_EQ(EmptiestColumn(*bytes, r.layout, 0, count),
-                             MeasureTable(*bytes, r.layout, 0, count).emptiestColumn)
+            const Blankest quick = EmptiestColumnAndRow(*bytes, r.layout, 0, count);
+            const TableMetrics full = MeasureTable(*bytes, r.layout, 0, count);
+            EXPECT_DOUBLE_EQ(quick.column, full.emptiestColumn)
+                << r.font << " as " << r.layout << (bytes == &code ? ", bash's code" : "");
+            EXPECT_DOUBLE_EQ(quick.row, full.emptiestRow)
                 << r.font << " as " << r.layout << (bytes == &code ? ", bash's code" : "");
         }
     }
