@@ -1350,7 +1350,8 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
     }
     const int32_t rows = table->layout.Rows();
     const int32_t columns = table->layout.ByteColumns();
-    for (int32_t parts = 2; rows / parts >= GlyphLayout::kMinOrdRows; ++parts) {
+    // The shortest first: a cell of four glyphs stacked also reads as two pairs.
+    for (int32_t parts = rows / GlyphLayout::kMinOrdRows; parts >= 2; --parts) {
         if (rows % parts != 0) {
             continue;
         }
