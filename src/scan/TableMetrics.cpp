@@ -118,6 +118,9 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
     return all - each / places - bias;
 }
 
+// A last byte column inked this little beside the others is the blank right of narrow glyphs.
+constexpr double kLettersLastColumn = 0.1;
+
 double Emptiest(std::span<const int64_t> counts) {
     const int64_t total = std::accumulate(counts.begin(), counts.end(), int64_t{0});
     if (total == 0) {
@@ -292,6 +295,16 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
+    // The same without box-drawing glyphs (a line across the cell or down it), which leave no
+    // column or row blank.
+    std::vector<int64_t> lettersInColumn(static_cast<std::size_t>(width), 0);
+    std::vector<int64_t> lettersInRow(static_cast<std::size_t>(rows), 0);
+    int64_t boxes = 0;
+    // Box-drawing glyphs stand together in a code page; strokes that happen to run through a
+    // cell, as in a misreading, do not.
+    int64_t boxesAfterBoxes = 0;
+    bool previousBox = false;
+    const uint32_t fullRow = width >= 32 ? ~0u : (1u << width) - 1;
     // Horizontal pairs (bit b with bit b + 1): inside a byte, or across the seam between byte
     // columns (b = 7, 15, 23).
     const uint32_t pairMask = width >= 33 ? ~0u : (1u << (width - 1)) - 1;
@@ -354,6 +367,24 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             columnsInked |= current[y];
         }
         thin += columnsInked != 0 && std::popcount(columnsInked) <= 2 ? 1 : 0;
+        uint32_t columnsDown = fullRow;
+        bool lineAcross = false;
+        for (int32_t y = 0; y < rows; ++y) {
+            columnsDown &= current[y];
+            lineAcross = lineAcross || current[y] == fullRow;
+        }
+        const bool box = lineAcross || (rows >= 12 && columnsDown != 0);
+        boxes += box ? 1 : 0;
+        boxesAfterBoxes += box && previousBox ? 1 : 0;
+        previousBox = box;
+        if (!box) {
+            for (int32_t y = 0; y < rows; ++y) {
+                lettersInRow[static_cast<std::size_t>(y)] += std::popcount(current[y]);
+                for (uint32_t r = current[y]; r != 0; r &= r - 1) {
+                    ++lettersInColumn[static_cast<std::size_t>(width - 1 - std::countr_zero(r))];
+                }
+            }
+        }
         bool same = true;
         for (int32_t y = 0; y < rows; ++y) {
             const uint32_t row = current[y];
@@ -478,6 +509,18 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.lastColumnShare =
             others == 0 ? 1.0
                         : static_cast<double>(last) * (columns - 1) / static_cast<double>(others);
+    }
+    // Box-drawing glyphs set aside: a third of the glyphs at most, most of them together, and
+    // in cells wider than a byte only where the glyphs' strokes cross the seams or leave the last
+    // column blank (a column of glyphs twice as tall, read as two columns, has lines down both).
+    metrics.emptiestLetterColumn = metrics.emptiestColumn;
+    metrics.emptiestLetterRow = metrics.emptiestRow;
+    const bool ownColumns =
+        columns == 1 || metrics.seam >= 0.5 || metrics.lastColumnShare <= kLettersLastColumn;
+    if (boxes > 0 && 3 * boxes <= metrics.inked && metrics.inked - boxes >= 32 &&
+        (boxes <= 4 || 3 * boxesAfterBoxes >= boxes) && ownColumns) {
+        metrics.emptiestLetterColumn = Emptiest(lettersInColumn);
+        metrics.emptiestLetterRow = Emptiest(lettersInRow);
     }
     metrics.runsPerRow =
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);
@@ -605,9 +648,9 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
                           clamp((m.vertical - 0.35) / 0.1) * clamp((0.85 - m.sideways) / 0.15) *
                           clamp((1.0 - m.across / (m.vertical + 0.05)) / 0.3) *
                           (m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.6) / 0.2) : 1.0);
-    const double spacing = std::max(clamp((kNoSpacingColumn - m.emptiestColumn) / 0.2),
+    const double spacing = std::max(clamp((kNoSpacingColumn - m.emptiestLetterColumn) / 0.2),
                                     filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1));
-    const double margin = clamp((0.6 - m.emptiestRow) / 0.25);
+    const double margin = clamp((0.6 - m.emptiestLetterRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);
     // strokes run down a glyph (straight, or slanting a pixel a row), in few runs a row, where

@@ -39,6 +39,10 @@ struct TableMetrics {
     // column that widely.
     double fullestColumn = 0;
     double emptiestRow = 1;
+    // The same over the glyphs that are not box drawing (a line across the cell or down it),
+    // where those are a third of the glyphs or fewer.
+    double emptiestLetterColumn = 1;
+    double emptiestLetterRow = 1;
     // The share of the cell's rows inked at least a quarter as much as the average row: letters
     // span most of their cell, a record's small numbers ink a few rows at its end.
     double inkedRowShare = 1;

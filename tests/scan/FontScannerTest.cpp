@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Ethiopian syllables fill the cell's width: no blank pixel column, but a blank row.
         FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true},
         FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true,
+                 FontCase::After::Gzip},
+        // Greek letters on both sides of a run of box-drawing glyphs, whose lines cross their
+        // cells and leave no pixel column or row blank.
+        FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011},
+        FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011, true,
                  FontCase::After::Gzip}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
