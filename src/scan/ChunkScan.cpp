@@ -901,6 +901,13 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
 constexpr double kCutScore = 0.8;
 // How much better than the whole growth a table cut out of it must read to stand for it.
 constexpr double kCutGain = 0.25;
+// Growth back this many glyphs and more reads again from nearer, down to this many.
+constexpr int64_t kFarBack = 32;
+constexpr int64_t kNearBack = 8;
+// Records slide where a row is this much more like the row above or below in the cell before
+// than like the same row.
+constexpr double kSlidingRecords = 1.3;
+constexpr double kSlidingShare = 0.15;
 
 enum class Trim {
     Ends, // the end cells that ink a quarter of the places the core glyphs leave blank
@@ -1170,15 +1177,36 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     backward = grownBack;
     forward = grownOn;
     TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Runs);
-    if ((backward == grownBack && forward == grownOn) ||
-        !ReadsNearly(bytes, layout, start + backward * size, forward - backward + 1, kCutScore)) {
-        return whole;
+    std::optional<FoundFont> cut;
+    if ((backward != grownBack || forward != grownOn) &&
+        ReadsNearly(bytes, layout, start + backward * size, forward - backward + 1, kCutScore)) {
+        cut = finish(backward, forward);
     }
-    std::optional<FoundFont> cut = finish(backward, forward);
     if (cut && cut->score >= kCutScore && (!whole || cut->score > whole->score + kCutGain)) {
         return cut;
     }
-    return whole;
+    if (whole) {
+        return whole;
+    }
+    // Grown back far through records whose bytes happen to fit the glyphs and that slide a row
+    // from cell to cell (growth forward from the table's common glyphs stays in it): as far back
+    // as the table reads surely, a few glyphs back and twice as many each time.
+    if (grownBack > -kFarBack) {
+        return std::nullopt;
+    }
+    const TableMetrics behind = MeasureTable(bytes, layout, start + grownBack * size, -grownBack);
+    if (behind.drift < kSlidingShare || behind.drift <= kSlidingRecords * behind.neighbour) {
+        return std::nullopt;
+    }
+    std::optional<FoundFont> nearer;
+    for (int64_t from = -kNearBack; from > grownBack && grownOn - from + 1 >= 16; from *= 2) {
+        std::optional<FoundFont> further = finish(from, grownOn);
+        if (!further || further->score < kCutScore) {
+            break;
+        }
+        nearer = further;
+    }
+    return nearer;
 }
 
 struct Reading {
@@ -1205,7 +1233,7 @@ double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int
     double score = TableScore(metrics, layout);
     // The fields only where the reading could be the best: they can only lower its score.
     if (score > 0 && better(score)) {
-        metrics.commonestByte = MeasureFields(bytes, layout, start, count);
+        MeasureFields(bytes, layout, start, count, metrics);
         score = TableScore(metrics, layout);
     }
     if (score > 0 && better(score)) {

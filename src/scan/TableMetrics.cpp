@@ -285,6 +285,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     std::array<int64_t, 2> inkByParity{}; // set pixels in the even and the odd cells
     Ratio inside;
     std::array<int64_t, 2> wrapping{}; // down the first byte column, down the last
+    // The same with the glyph before a row lower or higher (every other glyph: records slide
+    // in every one).
+    Ratio driftUp;
+    Ratio driftDown;
     Ratio sideways;
     int64_t runs = 0;
     int64_t inkedRows = 0;
@@ -295,10 +299,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
-    // The same without box-drawing glyphs (a line across the cell or down it), which leave no
-    // column or row blank.
-    std::vector<int64_t> lettersInColumn(static_cast<std::size_t>(width), 0);
-    std::vector<int64_t> lettersInRow(static_cast<std::size_t>(rows), 0);
+    // The same in box-drawing glyphs (a line across the cell or down it), which leave no column
+    // or row blank.
+    std::vector<int64_t> boxInColumn(static_cast<std::size_t>(width), 0);
+    std::vector<int64_t> boxInRow(static_cast<std::size_t>(rows), 0);
     int64_t boxes = 0;
     // Box-drawing glyphs stand together in a code page; strokes that happen to run through a
     // cell, as in a misreading, do not.
@@ -363,25 +367,23 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         }
         stripes += stripe && 2 * stripeRows >= rows ? 1 : 0;
         uint32_t columnsInked = 0;
-        for (int32_t y = 0; y < rows; ++y) {
-            columnsInked |= current[y];
-        }
-        thin += columnsInked != 0 && std::popcount(columnsInked) <= 2 ? 1 : 0;
         uint32_t columnsDown = fullRow;
         bool lineAcross = false;
         for (int32_t y = 0; y < rows; ++y) {
+            columnsInked |= current[y];
             columnsDown &= current[y];
             lineAcross = lineAcross || current[y] == fullRow;
         }
+        thin += columnsInked != 0 && std::popcount(columnsInked) <= 2 ? 1 : 0;
         const bool box = lineAcross || (rows >= 12 && columnsDown != 0);
         boxes += box ? 1 : 0;
         boxesAfterBoxes += box && previousBox ? 1 : 0;
         previousBox = box;
-        if (!box) {
+        if (box) {
             for (int32_t y = 0; y < rows; ++y) {
-                lettersInRow[static_cast<std::size_t>(y)] += std::popcount(current[y]);
+                boxInRow[static_cast<std::size_t>(y)] += std::popcount(current[y]);
                 for (uint32_t r = current[y]; r != 0; r &= r - 1) {
-                    ++lettersInColumn[static_cast<std::size_t>(width - 1 - std::countr_zero(r))];
+                    ++boxInColumn[static_cast<std::size_t>(width - 1 - std::countr_zero(r))];
                 }
             }
         }
@@ -399,6 +401,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             if (havePrevious) {
                 neighbour.Add(row, previous[y]);
                 same = same && row == previous[y];
+                if (y + 1 < rows && g % 2 == 1 && fields == Fields::Vote) {
+                    driftUp.Add(row, previous[y + 1]);
+                    driftDown.Add(current[y + 1], previous[y]);
+                }
             }
             inRow[static_cast<std::size_t>(y)] += std::popcount(row);
             inkByParity[static_cast<std::size_t>(g % 2)] += std::popcount(row);
@@ -475,6 +481,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.slanted = slanted.Value();
     metrics.across = across.Value();
     metrics.neighbour = neighbour.Value();
+    metrics.drift = std::max(driftUp.Value(), driftDown.Value());
     for (const Ratio& repeat : repeats) {
         metrics.repeat = std::max(metrics.repeat, repeat.Value());
     }
@@ -519,8 +526,14 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         columns == 1 || metrics.seam >= 0.5 || metrics.lastColumnShare <= kLettersLastColumn;
     if (boxes > 0 && 3 * boxes <= metrics.inked && metrics.inked - boxes >= 32 &&
         (boxes <= 4 || 3 * boxesAfterBoxes >= boxes) && ownColumns) {
-        metrics.emptiestLetterColumn = Emptiest(lettersInColumn);
-        metrics.emptiestLetterRow = Emptiest(lettersInRow);
+        for (std::size_t x = 0; x < inColumn.size(); ++x) {
+            boxInColumn[x] = inColumn[x] - boxInColumn[x];
+        }
+        for (std::size_t y = 0; y < inRow.size(); ++y) {
+            boxInRow[y] = inRow[y] - boxInRow[y];
+        }
+        metrics.emptiestLetterColumn = Emptiest(boxInColumn); // the letters' alone now
+        metrics.emptiestLetterRow = Emptiest(boxInRow);
     }
     metrics.runsPerRow =
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);
@@ -593,11 +606,14 @@ Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes, const GlyphLayout&
             Emptiest(std::span(inRow).first(rows))};
 }
 
-double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
-                     int64_t count) {
+void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+                   int64_t count, TableMetrics& metrics) {
     const auto size = static_cast<std::size_t>(layout.ByteCount());
     const int32_t rows = std::min(layout.Rows(), 64);
     FieldVote vote;
+    Ratio up;
+    Ratio down;
+    uint32_t previous[64] = {};
     for (int64_t g = 0; g < count; ++g) {
         const std::span<const uint8_t> glyph =
             bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
@@ -610,8 +626,15 @@ double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, 
         if (inked) {
             vote.Add(masks, rows, layout.ByteColumns());
         }
+        // As MeasureTable does: every other glyph against the one before.
+        for (int32_t y = 0; y + 1 < rows && g % 2 == 1; ++y) {
+            up.Add(masks[y], previous[y + 1]);
+            down.Add(masks[y + 1], previous[y]);
+        }
+        std::copy(masks, masks + rows, previous);
     }
-    return vote.Lead();
+    metrics.commonestByte = vote.Lead();
+    metrics.drift = std::max(up.Value(), down.Value());
 }
 
 namespace {
@@ -693,9 +716,14 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // and records of names hold a C string in half their cells or more (a font, in under a
     // tenth: in 16 glyphs in a row, under half).
     const double names = clamp((0.55 - m.words) / 0.15);
+    // and records a byte longer or shorter than the cells slide a row from one cell to the next,
+    // and records twice as long as the cells are most like the cell two before (glyphs, most
+    // like the one before or nearly: at least 0.6 as much in Debian's fonts).
+    const double slides = m.neighbour > 0 ? clamp((1.3 - m.drift / m.neighbour) / 0.2) : 1.0;
+    const double alternate = m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.3) / 0.2) : 1.0;
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
                           distinct * inked * records * text * bars * fields * paired * wide * tall *
-                          names;
+                          names * slides * alternate;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

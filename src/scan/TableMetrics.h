@@ -23,7 +23,10 @@ struct TableMetrics {
     double across = 0;    // the same between a glyph's last row and the next one's first
     double neighbour = 0; // pixels shared by the same row of consecutive glyphs
     double repeat = 0;    // the same with the glyph 1, 2, 3 or 4 before, the most of them
-    double seam = 1;      // continuity across byte columns beside continuity inside bytes
+    // The same with the glyph before one row higher or lower, the more: as much as `neighbour`
+    // and more where records a byte longer or shorter than the cells are read as glyphs.
+    double drift = 0;
+    double seam = 1; // continuity across byte columns beside continuity inside bytes
     // Inked glyphs where a stored byte's last pixel runs on into the next stored byte's first:
     // in a picture or code stored byte after byte nearly all, in letters hardly any (box-drawing
     // glyphs do).
@@ -85,8 +88,9 @@ struct TableMetrics {
 [[nodiscard]] uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout,
                                int32_t y);
 
-// Whether MeasureTable votes on fields (commonestByte), which costs a tenth of the scan's time;
-// a reading scored only to be compared may leave it for later, as it can only lower the score.
+// Whether MeasureTable votes on fields (commonestByte) and measures drift, which cost a tenth of
+// the scan's time; a reading scored only to be compared may leave them for later, as they can
+// only lower the score.
 enum class Fields { Vote, Skip };
 
 // The metrics of `count` glyphs stored from bytes[first].
@@ -111,9 +115,9 @@ struct Blankest {
                                             const GlyphLayout& layout, int64_t first,
                                             int64_t count);
 
-// commonestByte alone, for metrics measured with Fields::Skip.
-[[nodiscard]] double MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout,
-                                   int64_t first, int64_t count);
+// commonestByte and drift alone, for metrics measured with Fields::Skip.
+void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+                   int64_t count, TableMetrics& metrics);
 
 // How surely the measured run is a font table, 0..1; below kReportScore it is not one.
 [[nodiscard]] double TableScore(const TableMetrics& metrics, const GlyphLayout& layout);

@@ -297,6 +297,29 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
     }
 }
 
+// ImageMagick's library holds an array of 40-byte records: read in cells a byte longer, each
+// record slides a row up from one cell to the next; read in cells half as long, every other cell
+// is alike and each unlike the one before. Letters do neither.
+TEST(FontScannerTest, ReportsNoRecordsOfAnotherLength) {
+    const std::string magick = "/usr/lib/x86_64-linux-gnu/libMagickCore-6.Q16.so.6.0.0";
+    struct Records {
+        GlyphLayout layout;
+        std::size_t at;
+        int64_t count;
+    };
+    for (const Records& r : {Records{GlyphLayout::Ord(1, 41), 2285063, 34},
+                             Records{GlyphLayout::Ord(1, 20), 2284367, 161}}) {
+        const std::vector<uint8_t> bytes =
+            FileSlice(magick, r.at, static_cast<std::size_t>(r.count * r.layout.ByteCount()));
+        const TableMetrics metrics = MeasureTable(bytes, r.layout, 0, r.count);
+        EXPECT_TRUE(metrics.drift > 1.3 * metrics.neighbour ||
+                    metrics.neighbour < 0.3 * metrics.repeat)
+            << r.layout << ": drift " << metrics.drift << ", neighbour " << metrics.neighbour
+            << ", repeat " << metrics.repeat;
+        EXPECT_LT(TableScore(metrics, r.layout), kReportScore) << r.layout;
+    }
+}
+
 // A table of flags in GCC's compiler (a byte of one or two bits each, the same bits down the
 // table) read as 8 x 36 cells: each "glyph" is a line or two down the cell, no letter.
 TEST(FontScannerTest, ReportsNoTableOfFlags) {
