@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -120,6 +121,10 @@ double Structure(const std::vector<int32_t>& setAt, int64_t count) {
 
 // A last byte column inked this little beside the others is the blank right of narrow glyphs.
 constexpr double kLettersLastColumn = 0.1;
+
+// Strokes crossing between byte columns about half as often as inside bytes: glyphs wider than
+// a byte, not pictures read in cells.
+constexpr double kCrossingSeams = 0.5;
 
 double Emptiest(std::span<const int64_t> counts) {
     const int64_t total = std::accumulate(counts.begin(), counts.end(), int64_t{0});
@@ -522,18 +527,17 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     // column blank (a column of glyphs twice as tall, read as two columns, has lines down both).
     metrics.emptiestLetterColumn = metrics.emptiestColumn;
     metrics.emptiestLetterRow = metrics.emptiestRow;
-    const bool ownColumns =
-        columns == 1 || metrics.seam >= 0.5 || metrics.lastColumnShare <= kLettersLastColumn;
+    const bool ownColumns = columns == 1 || metrics.seam >= kCrossingSeams ||
+                            metrics.lastColumnShare <= kLettersLastColumn;
     if (boxes > 0 && 3 * boxes <= metrics.inked && metrics.inked - boxes >= 32 &&
         (boxes <= 4 || 3 * boxesAfterBoxes >= boxes) && ownColumns) {
-        for (std::size_t x = 0; x < inColumn.size(); ++x) {
-            boxInColumn[x] = inColumn[x] - boxInColumn[x];
-        }
-        for (std::size_t y = 0; y < inRow.size(); ++y) {
-            boxInRow[y] = inRow[y] - boxInRow[y];
-        }
-        metrics.emptiestLetterColumn = Emptiest(boxInColumn); // the letters' alone now
-        metrics.emptiestLetterRow = Emptiest(boxInRow);
+        const auto letters = [](const std::vector<int64_t>& all, const std::vector<int64_t>& box) {
+            std::vector<int64_t> rest(all.size());
+            std::transform(all.begin(), all.end(), box.begin(), rest.begin(), std::minus<>());
+            return rest;
+        };
+        metrics.emptiestLetterColumn = Emptiest(letters(inColumn, boxInColumn));
+        metrics.emptiestLetterRow = Emptiest(letters(inRow, boxInRow));
     }
     metrics.runsPerRow =
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);
@@ -638,10 +642,6 @@ void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, in
 }
 
 namespace {
-
-// Strokes crossing between byte columns about half as often as inside bytes: glyphs wider than
-// a byte, not pictures read in cells.
-constexpr double kCrossingSeams = 0.5;
 
 // Ideographs need 14 rows at least to be legible, and have 2.2 runs of set pixels an inked row
 // and more.
