@@ -101,8 +101,9 @@ enum class Fields { Vote, Skip };
 // font (TableScore is 0)...
 inline constexpr double kNoSpacingColumn = 0.4;
 // ...unless its glyphs fill their cells' width, as Ethiopian's and Arabic's do, and leave a row
-// this blank instead, which code and pictures seldom do: then up to this full a column.
-inline constexpr double kFilledCellRow = 0.1;
+// this blank instead (fully so at a tenth of the average row, Ethiopian's syllables often ink
+// their emptiest row more), which code and pictures seldom do: then up to this full a column.
+inline constexpr double kFilledCellRow = 0.15;
 inline constexpr double kFilledCellColumn = 0.7;
 
 // emptiestColumn and emptiestRow alone: where neither leaves room for glyphs, the rest need not

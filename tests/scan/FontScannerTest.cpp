@@ -211,6 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true},
         FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 274, 227, 20011, true,
                  FontCase::After::Gzip},
+        // Syllables whose emptiest row holds an eighth of the average row's ink.
+        FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 32, 200, 20011},
+        FontCase{"Ethiopian-Goha12.psf.gz", GlyphLayout::Ord(1, 12), 53, 189, 20011},
         // Greek letters on both sides of a run of box-drawing glyphs, whose lines cross their
         // cells and leave no pixel column or row blank.
         FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011},
