@@ -295,6 +295,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     Ratio driftUp;
     Ratio driftDown;
     Ratio sideways;
+    // Across and sideways between two letters, box-drawing glyphs left out: their lines run on
+    // into the next cell by design.
+    Ratio acrossLetters;
+    Ratio sidewaysLetters;
     int64_t runs = 0;
     int64_t inkedRows = 0;
     int64_t distinct = 0;
@@ -383,6 +387,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         const bool box = lineAcross || (rows >= 12 && columnsDown != 0);
         boxes += box ? 1 : 0;
         boxesAfterBoxes += box && previousBox ? 1 : 0;
+        const bool besideBox = box || previousBox;
         previousBox = box;
         if (box) {
             for (int32_t y = 0; y < rows; ++y) {
@@ -438,11 +443,19 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         std::copy(current, current + rows, recent[static_cast<std::size_t>(g % kLags)].begin());
         if (havePrevious) {
             across.Add(previous[rows - 1], current[0]);
+            Ratio side;
             for (int32_t y = 0; y < rows; ++y) {
                 const bool last = (previous[y] & 1) != 0;
                 const bool first = (current[y] >> (width - 1)) != 0;
-                sideways.shared += last && first ? 1 : 0;
-                sideways.either += last || first ? 1 : 0;
+                side.shared += last && first ? 1 : 0;
+                side.either += last || first ? 1 : 0;
+            }
+            sideways.shared += side.shared;
+            sideways.either += side.either;
+            if (!besideBox) {
+                acrossLetters.Add(previous[rows - 1], current[0]);
+                sidewaysLetters.shared += side.shared;
+                sidewaysLetters.either += side.either;
             }
         }
         // Between a byte's last pixel and the next stored byte's first: in Ord down the first
@@ -538,6 +551,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         };
         metrics.emptiestLetterColumn = Emptiest(letters(inColumn, boxInColumn));
         metrics.emptiestLetterRow = Emptiest(letters(inRow, boxInRow));
+        metrics.across = acrossLetters.Value();
+        metrics.sideways = in <= 0 ? 1 : std::min(1.0, sidewaysLetters.Value() / in);
     }
     metrics.runsPerRow =
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);

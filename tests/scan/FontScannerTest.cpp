@@ -218,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         // cells and leave no pixel column or row blank.
         FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011},
         FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011, true,
-                 FontCase::After::Gzip}));
+                 FontCase::After::Gzip},
+        // Bold VGA letters beside box drawing, whose lines run on into the next cell across and
+        // down: where the table's letters are read apart from it, so are their strokes.
+        FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 160, 203,
+                 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
