@@ -1003,6 +1003,10 @@ bool ReadsNearly(std::span<const uint8_t> bytes, const GlyphLayout& layout, int6
 constexpr double kBlankLastColumn = 0.1;
 constexpr double kInkedLastColumn = 0.3;
 
+// Strokes running on sideways into the next cell this much more often than in another column's
+// reading.
+constexpr double kCutSideways = 0.05;
+
 // How much more often strokes must cross the seams between byte columns in another column's
 // reading for it to stand.
 constexpr double kSeamGain = 0.1;
@@ -1024,6 +1028,19 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
                (a.seam >= b.seam - kSameScore && a.lastColumnShare <= kBlankLastColumn &&
                 b.lastColumnShare >= kInkedLastColumn);
     };
+    // Read a column off, glyphs wider than a byte are cut, and their strokes run on from one
+    // cell's right edge into the next one's left: a reading where they do not, as surely read
+    // and crossing the seams as often, stands.
+    if (now.sideways >= kCutSideways) {
+        for (int32_t c = 1; c < layout.ByteColumns(); ++c) {
+            const int64_t shift = int64_t{c} * layout.Rows();
+            const TableMetrics other = MeasureTable(bytes, layout, first + shift, count - 1);
+            if (other.sideways + kCutSideways <= now.sideways &&
+                other.seam + kSeamGain >= now.seam && TableScore(other, layout) >= kSureScore) {
+                return shift;
+            }
+        }
+    }
     // Seams crossed as often as inside bytes, the last column not inked: nothing better.
     if (now.seam + kSeamGain > 1 && now.lastColumnShare < kInkedLastColumn) {
         return 0;

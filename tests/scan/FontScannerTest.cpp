@@ -469,6 +469,26 @@ TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
     }
 }
 
+// Read a byte column off, each cell holds the right part of one glyph and the left part of the
+// next, whose strokes run on from the cell's right edge into the next cell's left: the reading
+// where they do not is the glyphs' own, though it crosses the seams inside no more often.
+TEST(FontScannerTest, GlyphsCutByTheCellEdgeAreReadAColumnOn) {
+    const GlyphLayout layout = GlyphLayout::Ord(3, 34);
+    FontRequest request;
+    request.layout = layout;
+    request.first = 33;
+    request.count = 24;
+    const FittedGlyphs fitted = FitGlyphs(
+        LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", request), layout);
+    const Embedded image = InFiller(EncodeGlyphs(layout, fitted.glyphs), 0x5003, 40000);
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+        << "offset " << found[0].offset << ", true start " << image.offset;
+}
+
 // The quick count that lets the scan skip readings with no blank pixel column must see the
 // columns exactly as the full measure does, in every layout, or it skips tables.
 TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
