@@ -29,6 +29,13 @@ constexpr double kMostlyBlank = 0.9;
 // length, zero), and the boundary read from the glyphs themselves is rarely wrong.
 constexpr double kClearly = 3.5;
 
+// Firmware often aligns its tables to 16 bytes, with zero padding before them: a boundary that
+// starts the table at such an offset is the likelier one. Weighed as a little less than the
+// evidence that must be clear, so that alignment alone moves no table, but with the edge bytes
+// that favour the same shift it does.
+constexpr int64_t kAlignment = 16;
+constexpr double kAlignedEvidence = 3.0;
+
 double Clamp(double p) {
     return std::clamp(p, 0.02, 0.98);
 }
@@ -127,13 +134,17 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
             shift < 0 ? -sum(end + shift, end, after) : -sum(start, start + shift, before);
         return open || in < 0 || out < 0 ? 0.0 : in + out;
     };
+    const auto aligned = [&](int32_t shift) {
+        return (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
+    };
     int32_t best = 0;
     double bestGain = 0;
     // By whole rows: Sub's rows are two bytes, and half a row off reads every glyph wrong.
     const int32_t row = font.layout.IsSub() ? 2 : 1;
     for (int32_t step = row; step <= widest * row; step += row) {
         for (const int32_t shift : {-step, step}) {
-            const double g = gain(shift);
+            const double edges = gain(shift);
+            const double g = edges > 0 ? edges + aligned(shift) - aligned(0) : 0.0;
             if (g > bestGain + kClearly) {
                 best = shift;
                 bestGain = g;
