@@ -24,6 +24,9 @@ uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout, int3
 
 namespace {
 
+// Box-drawing glyphs up to this many may stand apart.
+constexpr int64_t kFewBoxes = 4;
+
 struct Ratio {
     int64_t shared = 0;
     int64_t either = 0;
@@ -543,7 +546,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     const bool ownColumns = columns == 1 || metrics.seam >= kCrossingSeams ||
                             metrics.lastColumnShare <= kLettersLastColumn;
     if (boxes > 0 && 3 * boxes <= metrics.inked && metrics.inked - boxes >= 32 &&
-        (boxes <= 4 || 3 * boxesAfterBoxes >= boxes) && ownColumns) {
+        (boxes <= kFewBoxes || 3 * boxesAfterBoxes >= boxes) && ownColumns) {
         const auto letters = [](const std::vector<int64_t>& all, const std::vector<int64_t>& box) {
             std::vector<int64_t> rest(all.size());
             std::transform(all.begin(), all.end(), box.begin(), rest.begin(), std::minus<>());
@@ -551,8 +554,12 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         };
         metrics.emptiestLetterColumn = Emptiest(letters(inColumn, boxInColumn));
         metrics.emptiestLetterRow = Emptiest(letters(inRow, boxInRow));
-        metrics.across = acrossLetters.Value();
-        metrics.sideways = in <= 0 ? 1 : std::min(1.0, sidewaysLetters.Value() / in);
+        // A run of box drawing only, not the odd cell that inks a row across (a 0xFF byte in
+        // code the table grew into).
+        if (boxes > kFewBoxes && 3 * boxesAfterBoxes >= boxes) {
+            metrics.across = acrossLetters.Value();
+            metrics.sideways = in <= 0 ? 1 : std::min(1.0, sidewaysLetters.Value() / in);
+        }
     }
     metrics.runsPerRow =
         inkedRows == 0 ? 0 : static_cast<double>(runs) / static_cast<double>(inkedRows);

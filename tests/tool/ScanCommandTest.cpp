@@ -113,14 +113,14 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
 // right bytes are nearly all blank, and the scan finds the table where the import put it.
 class NarrowSubTest : public ::testing::TestWithParam<const char*> {};
 
-// The first MiB of gdb's code with a font that zemlofont-tool imports at 0x60F03, `count`
-// glyphs, as `layout` (its --width/--height or --subtitle arguments) says; then the scan's
-// reports.
+// The first MiB of a program's code (gdb's unless told) with a font that zemlofont-tool imports
+// at 0x60F03, `count` glyphs, as `layout` (its --width/--height or --subtitle arguments) says;
+// then the scan's reports.
 std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string& layout,
                                           const std::string& font, int32_t first,
-                                          int32_t count = 95) {
-    const std::string image =
-        dir.Write("firmware.bin", test::FileSlice("/usr/bin/gdb", 0, 1 << 20));
+                                          int32_t count = 95,
+                                          const char* program = "/usr/bin/gdb") {
+    const std::string image = dir.Write("firmware.bin", test::FileSlice(program, 0, 1 << 20));
     const ToolRun import =
         Tool(dir, "import " + image + " --at 0x60F03 " + layout +
                       " --from /usr/share/fonts/X11/misc/" + font + " --first " +
@@ -153,10 +153,12 @@ struct X11Case {
     int32_t height;
     int32_t first;
     int32_t count = 95;
+    const char* program = "/usr/bin/gdb"; // whose code it is written into
 };
 
 void PrintTo(const X11Case& c, std::ostream* out) {
-    *out << c.font << " in " << c.width << " x " << c.height << " from " << c.first;
+    *out << c.font << " in " << c.width << " x " << c.height << " from " << c.first << " into "
+         << c.program;
 }
 
 class X11OrdTest : public ::testing::TestWithParam<X11Case> {};
@@ -166,7 +168,7 @@ TEST_P(X11OrdTest, FindsWhatTheImportWrote) {
     const TempDir dir;
     const std::vector<nlohmann::json> lines = ImportAndScan(
         dir, "--width " + std::to_string(c.width) + " --height " + std::to_string(c.height), c.font,
-        c.first, c.count);
+        c.first, c.count, c.program);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["layout"], "ord");
     EXPECT_EQ(lines[0]["width"], c.width) << lines[0];
@@ -199,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Ideographs (Korean, Chinese) ink their cells with many strokes a row, as two glyphs
         // side by side do.
         X11Case{"k14.pcf.gz", 16, 14, 0x3021, 94}, X11Case{"gb16fs.pcf.gz", 16, 16, 0x3021, 94},
-        X11Case{"gb24st.pcf.gz", 24, 24, 0x3021, 94}));
+        X11Case{"gb24st.pcf.gz", 24, 24, 0x3021, 94},
+        // A cell of code before the table with a 0xFF byte (a line across, as box drawing
+        // draws) is no box-drawing glyph whose lines may run on into the next cell.
+        X11Case{"7x13.pcf.gz", 8, 13, 160, 95, "/usr/bin/cmake"}));
 
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
