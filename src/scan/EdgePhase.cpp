@@ -134,8 +134,11 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
             shift < 0 ? -sum(end + shift, end, after) : -sum(start, start + shift, before);
         return open || in < 0 || out < 0 ? 0.0 : in + out;
     };
+    // Only where the table borders filler at both ends: where more glyphs lie beyond an end,
+    // the table's start is not where the firmware put it.
+    const bool whole = !openBefore && !openAfter;
     const auto aligned = [&](int32_t shift) {
-        return (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
+        return whole && (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
     };
     int32_t best = 0;
     double bestGain = 0;

@@ -470,18 +470,17 @@ TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
 }
 
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
-// where the rows blank in every glyph leave the boundary free to slide, the aligned start is the
-// likelier one.
+// where the rows blank in every glyph leave the boundary free to slide and the table borders
+// filler at both ends, the aligned start is the likelier one.
 TEST(FontScannerTest, AlignedTableStartsWhereItsPaddingEnds) {
     for (const char* name : {"Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz"}) {
         const GlyphLayout layout = GlyphLayout::Ord(1, 16);
         std::vector<uint8_t> bytes = FileSlice(kBash, 0x20000, 30007);
         bytes.resize((bytes.size() + 15) / 16 * 16, 0);
         const auto offset = static_cast<int64_t>(bytes.size());
-        const std::vector<uint8_t> table = TableBytes(ReadConsoleFont(name), layout, 32, 40);
+        const std::vector<uint8_t> table = TableBytes(ReadConsoleFont(name), layout, 64, 40);
         bytes.insert(bytes.end(), table.begin(), table.end());
-        const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
-        bytes.insert(bytes.end(), stream.begin(), stream.begin() + 40000);
+        bytes.resize(bytes.size() + 40000, 0xFF); // erased flash after it
         const TempDir dir;
         const std::vector<FoundFont> found = Scan(dir, bytes);
         ASSERT_EQ(found.size(), 1u) << name;

@@ -202,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         // side by side do.
         X11Case{"k14.pcf.gz", 16, 14, 0x3021, 94}, X11Case{"gb16fs.pcf.gz", 16, 16, 0x3021, 94},
         X11Case{"gb24st.pcf.gz", 24, 24, 0x3021, 94},
+        // Inside the table, after its first sparse glyphs, the start the growth stopped at is
+        // no place the firmware put a table: not moved to the aligned offset three rows on.
+        X11Case{"7x14B.pcf.gz", 8, 14, 32, 95, "/usr/bin/cmake"},
         // A cell of code before the table with a 0xFF byte (a line across, as box drawing
         // draws) is no box-drawing glyph whose lines may run on into the next cell.
         X11Case{"7x13.pcf.gz", 8, 13, 160, 95, "/usr/bin/cmake"}));
