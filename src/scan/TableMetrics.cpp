@@ -513,7 +513,10 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     metrics.wrap = metrics.inked == 0 ? 1
                                       : static_cast<double>(std::min(wrapping[0], wrapping[1])) /
                                             static_cast<double>(metrics.inked);
-    metrics.sideways = in <= 0 ? 1 : std::min(1.0, sideways.Value() / in);
+    const auto beside = [in](const Ratio& edges) {
+        return in <= 0 ? 1 : std::min(1.0, edges.Value() / in);
+    };
+    metrics.sideways = beside(sideways);
     metrics.structure = Structure(setAt, count);
     metrics.emptiestColumn = Emptiest(inColumn);
     metrics.fullestColumn =
@@ -558,7 +561,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         // code the table grew into).
         if (boxes > kFewBoxes && 3 * boxesAfterBoxes >= boxes) {
             metrics.across = acrossLetters.Value();
-            metrics.sideways = in <= 0 ? 1 : std::min(1.0, sidewaysLetters.Value() / in);
+            metrics.sideways = beside(sidewaysLetters);
         }
     }
     metrics.runsPerRow =

@@ -20,7 +20,9 @@ struct TableMetrics {
     // side, beside all the set pixels of both rows: slanted and italic strokes step sideways
     // from row to row, and one-pixel diagonals (Arabic's) share no pixel straight down at all.
     double slanted = 0;
-    double across = 0;    // the same between a glyph's last row and the next one's first
+    // The same between a glyph's last row and the next one's first (between letters only, where
+    // a run of box drawing is set aside, as for `sideways`).
+    double across = 0;
     double neighbour = 0; // pixels shared by the same row of consecutive glyphs
     double repeat = 0;    // the same with the glyph 1, 2, 3 or 4 before, the most of them
     // The same with the glyph before one row higher or lower, the more: as much as `neighbour`
