@@ -266,15 +266,65 @@ GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const Glyph
     return model;
 }
 
+// A box-drawing, block or shade glyph: a line down the whole cell or one across from its left
+// edge over half its width, and few row patterns besides; or every row inked in one of two
+// patterns, none across.
+constexpr int32_t kBoxRowPatterns = 4;
+constexpr int32_t kShadeRowPatterns = 2;
+
+ZEMLO_COUNTS_BITS bool BoxGlyph(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
+    const int32_t width = layout.Width();
+    const uint32_t left = 1U << static_cast<uint32_t>(width - 1);
+    std::array<uint32_t, kBoxRowPatterns> patterns{};
+    int32_t distinct = 0;
+    uint32_t down = ~0U;
+    const uint32_t full = width == 32 ? ~0U : (1U << static_cast<uint32_t>(width)) - 1;
+    bool across = false;
+    bool everyRow = true;
+    int32_t fullRows = 0;
+    for (int32_t y = 0; y < layout.Rows(); ++y) {
+        const uint32_t row = RowMask(glyph, layout, y);
+        down &= row;
+        everyRow = everyRow && row != 0;
+        fullRows += row == full ? 1 : 0;
+        const int32_t run = std::countl_one(row << static_cast<uint32_t>(32 - width));
+        across = across || ((row & left) != 0 && 2 * run >= width);
+        const auto seen = patterns.begin() + distinct;
+        if (row == 0 || std::find(patterns.begin(), seen, row) != seen) {
+            continue;
+        }
+        if (distinct == kBoxRowPatterns) {
+            return false;
+        }
+        patterns[static_cast<std::size_t>(distinct++)] = row;
+    }
+    // Blocks ink half the rows across at most, shades none (a picture's black inks more).
+    const bool shade = everyRow && distinct <= kShadeRowPatterns && fullRows == 0;
+    return ((down != 0 || across) && 2 * fullRows <= layout.Rows()) || shade;
+}
+
+// A run of box drawing is passed where it holds this many box glyphs at least, no more than
+// this many in a row and this many other glyphs apart, in cells of this many rows at least, and
+// this many glyphs past it fit the table.
+constexpr int64_t kFewestBoxesPassed = 8;
+constexpr int64_t kMostBoxes = 64;
+constexpr int64_t kBoxRunGap = 6;
+constexpr int32_t kFewestRowsOfBoxes = 8;
+constexpr int64_t kFewestGlyphsPastBoxes = 8;
+
+enum class Boxes { Stop, Pass };
+
 // Glyph after glyph from `start` in steps of `step` (+-1) while they look like the table's;
-// returns the index of the last one that fits, counted from start.
+// returns the index of the last one that fits, counted from start. Passing box drawing, a run of
+// its glyphs up to kMostBoxes long counts neither for the table nor against it.
 int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
-                  int64_t step, const GlyphModel& model) {
+                  int64_t step, const GlyphModel& model, Boxes boxes = Boxes::Stop) {
     const int64_t size = layout.ByteCount();
     const auto total = static_cast<int64_t>(bytes.size());
     int64_t last = 0;
     int64_t misfits = 0;
     int64_t blanks = 0;
+    int64_t boxRun = 0;
     for (int64_t k = step;; k += step) {
         const int64_t at = start + k * size;
         if (at < 0 || at + size > total) {
@@ -285,6 +335,16 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
             last = k;
             misfits = std::max<int64_t>(0, misfits - 1);
             blanks = 0;
+            boxRun = 0;
+        } else if (boxes == Boxes::Pass && fit == Fit::Misfit &&
+                   BoxGlyph(
+                       bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size)),
+                       layout)) {
+            if (++boxRun > kMostBoxes) {
+                break;
+            }
+            // The odd symbol between box glyphs (a control picture) breaks no table.
+            misfits = std::max<int64_t>(0, misfits - 1);
         } else if (fit == Fit::Blank) {
             if (++blanks > 8) {
                 break;
@@ -294,6 +354,13 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
         }
     }
     return last;
+}
+
+// The model of the table's glyphs around `from`, learnt twice: the second time only from the
+// glyphs that fit the first.
+GlyphModel LearnAround(std::span<const uint8_t> bytes, int64_t from, const GlyphLayout& layout) {
+    const GlyphModel guess = LearnModel(bytes, from, layout, nullptr);
+    return LearnModel(bytes, from, layout, &guess);
 }
 
 struct Candidate {
@@ -1073,10 +1140,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     }
     int64_t start = candidate.start;
     const GlyphLayout& layout = candidate.layout;
-    const auto learn = [&](int64_t from) {
-        const GlyphModel guess = LearnModel(bytes, from, layout, nullptr);
-        return LearnModel(bytes, from, layout, &guess);
-    };
+    const auto learn = [&](int64_t from) { return LearnAround(bytes, from, layout); };
     GlyphModel rare = learn(start);
     int64_t forward = GrowTable(bytes, start, layout, +1, rare);
     int64_t backward = GrowTable(bytes, start, layout, -1, rare);
@@ -1449,6 +1513,50 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
 }
 
 } // namespace
+
+int64_t GlyphsPastBoxDrawing(std::span<const uint8_t> bytes, int64_t edge,
+                             const GlyphLayout& layout, int64_t step) {
+    const int64_t size = layout.ByteCount();
+    int64_t past = 0;
+    // In cells of fewer rows, records of a few small numbers share a bit down the cell as often.
+    if (layout.Rows() < kFewestRowsOfBoxes) {
+        return 0;
+    }
+    for (int32_t round = 0; round < kMostRegrowths; ++round) {
+        const int64_t outermost = edge + step * past * size;
+        const GlyphModel model = LearnAround(bytes, outermost - step * 31 * size, layout);
+        // The run: box glyphs from the edge on, the odd other symbol between them.
+        const int64_t passed =
+            std::abs(GrowTable(bytes, outermost, layout, step, model, Boxes::Pass));
+        int64_t boxes = 0;
+        int64_t run = 0;
+        for (int64_t g = 1; g <= passed && g - run <= kBoxRunGap; ++g) {
+            if (BoxGlyph(*GlyphAt(bytes, outermost, step * g, size), layout)) {
+                ++boxes;
+                run = g;
+            }
+        }
+        // Most of the run box drawing: a code page's run, not lines in a picture or records.
+        if (boxes < kFewestBoxesPassed || 2 * boxes < run) {
+            break;
+        }
+        // Past the run the table's letters go on, grown as the glyphs before it were.
+        const int64_t from = outermost + step * run * size;
+        const int64_t letters = std::abs(GrowTable(bytes, from, layout, step, model));
+        if (letters < kFewestGlyphsPastBoxes) {
+            break;
+        }
+        // Its far end as growth's: cells there that ink what the table's glyphs before the run
+        // leave blank are filler.
+        const int64_t outer = run + letters;
+        int64_t backward = step > 0 ? -kCoreGlyphs : -kCoreGlyphs - outer;
+        int64_t forward = step > 0 ? kCoreGlyphs + outer : kCoreGlyphs;
+        TrimFillerEnds(bytes, outermost - step * kCoreGlyphs * size, layout, backward, forward,
+                       Trim::Ends);
+        past += (step > 0 ? forward : -backward) - kCoreGlyphs;
+    }
+    return past;
+}
 
 std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     std::vector<FoundFont> found;

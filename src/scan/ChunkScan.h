@@ -14,4 +14,11 @@ namespace zemlo::scan {
 // neighbouring stretch's finds.
 [[nodiscard]] std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base);
 
+// How many glyphs a table goes on past a run of box-drawing glyphs, whose lines, running on
+// from cell to cell by design, stop its growth: the run and the letters beyond it, counted from
+// its outermost glyph, stored at `edge` in `bytes`, in steps of `step` (+1 on from its last
+// glyph, -1 back from its first); 0 where no such run lies there.
+[[nodiscard]] int64_t GlyphsPastBoxDrawing(std::span<const uint8_t> bytes, int64_t edge,
+                                           const GlyphLayout& layout, int64_t step);
+
 } // namespace zemlo::scan

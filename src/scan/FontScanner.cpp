@@ -23,6 +23,27 @@ namespace {
 constexpr int64_t kChunkBytes = int64_t{256} << 10;
 constexpr int64_t kOverlapBytes = int64_t{16} << 10;
 
+// How many of a table's glyphs its letters are learnt from, and how far beyond its end a run of
+// box drawing and the letters after it are looked for.
+constexpr int64_t kGlyphsWithin = 64;
+constexpr int64_t kGlyphsBeyond = 512;
+
+// The glyphs beyond the run of box drawing that stopped the growth of `font` at its end
+// (`step` +1) or its start (-1), where its letters go on beyond it.
+int64_t GlyphsBeyondBoxDrawing(const ImageReader& image, int64_t size, const FoundFont& font,
+                               int64_t step) {
+    const int64_t cell = font.layout.ByteCount();
+    const int64_t within = std::min(font.glyphs, kGlyphsWithin) * cell;
+    const int64_t from =
+        step > 0 ? font.End() - within : std::max<int64_t>(0, font.offset - kGlyphsBeyond * cell);
+    const int64_t to =
+        step > 0 ? std::min(size, font.End() + kGlyphsBeyond * cell) : font.offset + within;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(to - from));
+    image.ReadAt(from, bytes);
+    const int64_t edge = (step > 0 ? font.End() - cell : font.offset) - from;
+    return GlyphsPastBoxDrawing(bytes, edge, font.layout, step);
+}
+
 unsigned WorkerCount(const ScanOptions& options, int64_t chunks) {
     const unsigned wanted =
         options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
@@ -122,8 +143,14 @@ std::vector<FoundFont> ScanImage(const ImageReader& image, const ScanOptions& op
     std::vector<FoundFont> found = job.Result();
     for (FoundFont& font : found) {
         SettleGlyphBoundary(image, font);
+        const int64_t before = GlyphsBeyondBoxDrawing(image, size, font, -1);
+        const int64_t after = GlyphsBeyondBoxDrawing(image, size, font, +1);
+        font.offset -= before * font.layout.ByteCount();
+        font.glyphs += before + after;
     }
-    return found;
+    // A table carried on past its box drawing covers the rest of it, read on its own and often
+    // at another row.
+    return MergeTables(std::move(found));
 }
 
 } // namespace zemlo::scan

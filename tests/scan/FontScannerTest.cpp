@@ -222,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Bold VGA letters beside box drawing, whose lines run on into the next cell across and
         // down: where the table's letters are read apart from it, so are their strokes.
         FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 160, 203,
-                 20011}));
+                 20011},
+        // Letters, the code page's 48 box-drawing glyphs and letters again: growth stops at
+        // the run, on from the first letters and back from the last ones.
+        FontCase{"FullCyrSlav-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011},
+        FontCase{"FullCyrSlav-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 140, 116, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the Sub one is reported a row off (its first and last
@@ -263,7 +267,12 @@ TEST_P(WholeTableTest, ReportsNearlyAllOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleFonts, WholeTableTest,
-                         ::testing::Values("Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz"));
+                         ::testing::Values("Lat2-Terminus16.psf.gz", "Uni3-Terminus16.psf.gz",
+                                           // The PC's code page: 48 box-drawing glyphs
+                                           // between Cyrillic letters.
+                                           "FullCyrSlav-Terminus16.psf.gz",
+                                           "FullCyrSlav-VGA16.psf.gz",
+                                           "FullCyrSlav-Terminus12x6.psf.gz"));
 
 // Perl's POSIX module, part of perl-base, which every Debian system has.
 const std::string kPosixModule = "/usr/lib/x86_64-linux-gnu/perl-base/auto/POSIX/POSIX.so";
