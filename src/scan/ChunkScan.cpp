@@ -728,14 +728,39 @@ bool NarrowInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
     return halves[1] * 16 <= halves[0];
 }
 
-// In Sub's cells, as TenthsBelowBaseline; but glyphs narrow enough to leave (nearly) every
-// right byte blank come from a smaller font, written at the top of the cell as our own import
-// writes it: the rows its own cell keeps below the baseline and the cell's spare rows after.
-// Its height is guessed from the rows its ink spans, as a row more up to 15 of them.
-int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+// Whether a sixteenth of the inked Sub glyphs or more ink their right byte: narrow glyphs 9 or
+// 10 pixels wide (X11's 9 x 18, Terminus' 10 x 18), not 8.
+constexpr int64_t kRightByteShare = 16;
+
+bool SomeInkTheRightByte(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+    constexpr int64_t rows = GlyphLayout::kSubRows;
+    int64_t inked = 0;
+    int64_t right = 0;
+    for (int64_t g = 0; g < count; ++g) {
+        const int64_t at = start + g * 2 * rows;
+        if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
+            continue;
+        }
+        bool left = false;
+        bool other = false;
+        for (int64_t r = 0; r < rows; ++r) {
+            left = left || bytes[static_cast<std::size_t>(at + 2 * r)] != 0;
+            other = other || bytes[static_cast<std::size_t>(at + 2 * r + 1)] != 0;
+        }
+        inked += left || other ? 1 : 0;
+        right += other ? 1 : 0;
+    }
+    return right * kRightByteShare >= inked && right > 0;
+}
+
+// The rows of the font Sub's glyphs come from: glyphs narrow enough to leave (nearly) every
+// right byte blank may come from a smaller font, written at the top of the cell as our own
+// import writes it. Its height is guessed from the rows its ink spans, as a row more up to 15 of
+// them; where the glyphs ink every row, they are the cell's own.
+int32_t SubFontRows(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
     constexpr int32_t rows = GlyphLayout::kSubRows;
     if (!NarrowInSub(bytes, start, count)) {
-        return TenthsBelowBaseline(rows);
+        return rows;
     }
     std::array<int64_t, rows> inkedRows{};
     for (int64_t g = 0; g < count; ++g) {
@@ -759,8 +784,7 @@ int32_t TenthsBelowBaselineInSub(std::span<const uint8_t> bytes, int64_t start, 
         blank = std::max(blank, run);
     }
     const int32_t spans = rows - blank;
-    const int32_t height = spans <= 15 ? spans + 1 : rows;
-    return TenthsBelowBaseline(height) + 10 * (rows - height);
+    return spans <= 15 ? spans + 1 : rows;
 }
 
 using SeamCounts = std::array<int64_t, 64>;
@@ -889,8 +913,14 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
-    const bool narrowSub = layout.IsSub() && NarrowInSub(bytes, start, count);
-    const int32_t target = narrowSub ? TenthsBelowBaselineInSub(bytes, start, count)
+    // Narrow glyphs in Sub's cells: from a smaller font, the rows its own cell keeps below the
+    // baseline and the cell's spare rows after; 8 pixels wide and as tall as the cell (Fixed
+    // 18), as 18-row cells keep them. Those 9 or 10 pixels wide and as tall as the cell are
+    // read by the designs of 18 rows, as wide ones are.
+    const int32_t fontRows = layout.IsSub() ? SubFontRows(bytes, start, count) : rows;
+    const bool narrowSub = layout.IsSub() && NarrowInSub(bytes, start, count) &&
+                           (fontRows < rows || !SomeInkTheRightByte(bytes, start, count));
+    const int32_t target = narrowSub ? TenthsBelowBaseline(fontRows) + 10 * (rows - fontRows)
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);
     const bool designed = !narrowSub && (layout.IsSub() || layout.ByteColumns() <= 2);

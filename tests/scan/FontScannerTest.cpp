@@ -221,22 +221,26 @@ INSTANTIATE_TEST_SUITE_P(
                  FontCase::After::Gzip},
         // Bold VGA letters beside box drawing, whose lines run on into the next cell across and
         // down: where the table's letters are read apart from it, so are their strokes.
-        FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 160, 203,
-                 20011},
+        FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 160, 203, 20011},
         // Letters, the code page's 48 box-drawing glyphs and letters again: growth stops at
         // the run, on from the first letters and back from the last ones.
         FontCase{"FullCyrSlav-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011},
-        FontCase{"FullCyrSlav-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 140, 116, 20011}));
+        FontCase{"FullCyrSlav-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 140, 116, 20011},
+        // Terminus 10 x 18 in the subtitle cell, accented capitals and descenders from its
+        // first row to its last: a font of the cell's own height (its right byte holds the
+        // glyphs' ninth and tenth columns), not a smaller one at the cell's top. Read two rows
+        // late, it has the baseline that a smaller font's spare rows would give.
+        FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 128, 64, 20011, true},
+        FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 128, 64, 20011, false,
+                 FontCase::After::Gzip},
+        FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
-// and are switched on as it learns them: the Sub one is reported a row off (its first and last
-// rows are sparse and the boundary is guessed a row late), the 8 x 8 VGA table has no blank row
-// at all and is not found.
+// and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
+// found.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_KnownMisses, RealFontTest,
     ::testing::Values(FontCase{"Lat2-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 32, 96, 20001},
-                      // A 10 x 18 font in the subtitle cell, two bytes a row.
-                      FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
                       // Reported two rows early: a 16-row font in the 18-row cell leaves its
                       // spare rows at the bottom, more below the baseline than the reading
                       // expects.
