@@ -851,10 +851,15 @@ bool InksRightEdge(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
     return false;
 }
 
+// Descenders in fewer than this share of the glyphs (a comma, a bracket among digits and
+// capitals) tell a design no better than none.
+constexpr int64_t kDescenderShare = 16;
+
 // The descent of the glyphs read from `start`: below the row most glyphs' ink ends on, and
 // below the lowest row that a fifth of the descenders reach, the strokes running on unbroken
 // from the row under the baseline (glyphs inking the cell's first row, as cut glyphs do, or its
 // right edge, left out).
+
 CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                            const GlyphLayout& layout) {
     const int32_t rows = std::min(layout.Rows(), 64);
@@ -883,7 +888,7 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
         ++endsOn[static_cast<std::size_t>(end)];
         ++descenders;
     }
-    if (descenders < 2) {
+    if (descenders < 2 || descenders * kDescenderShare < count) {
         return descent;
     }
     const int64_t enough = std::max<int64_t>(2, descenders / 5);

@@ -233,7 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 128, 64, 20011, true},
         FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 128, 64, 20011, false,
                  FontCase::After::Gzip},
-        FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003}));
+        FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
+        // Digits, punctuation and capitals: only the comma and its like reach below the
+        // baseline, too few glyphs to tell the design by. Read two rows early, Terminus' and
+        // VGA's 16 rows have Fixed 16's baseline and the comma ends on the last row.
+        FontCase{"Lat15-TerminusBold16.psf.gz", GlyphLayout::Ord(1, 16), 36, 39, 20011},
+        FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 36, 39, 20011},
+        FontCase{"Uni3-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 48, 42, 20011},
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 33, 60, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
