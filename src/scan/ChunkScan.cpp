@@ -1593,6 +1593,17 @@ int64_t GlyphsPastBoxDrawing(std::span<const uint8_t> bytes, int64_t edge,
     return past;
 }
 
+// Carries a table found in the chunk on past the runs of box drawing that stopped its growth,
+// before the samples after it are read: read on their own, the glyphs beyond the run may read
+// as cells of two glyphs stacked that grow back over the table.
+void PassBoxDrawing(std::span<const uint8_t> bytes, int64_t base, FoundFont& table) {
+    const int64_t size = table.layout.ByteCount();
+    const int64_t before = GlyphsPastBoxDrawing(bytes, table.offset - base, table.layout, -1);
+    const int64_t after = GlyphsPastBoxDrawing(bytes, table.End() - size - base, table.layout, +1);
+    table.offset -= before * size;
+    table.glyphs += before + after;
+}
+
 std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     std::vector<FoundFont> found;
     int64_t coveredUntil = 0;
@@ -1637,8 +1648,13 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             // A reading is only as good as the table it grows into: where it grows into none,
             // the shorter readings below are tried as if it had found nothing.
             const auto grow = [&](const std::optional<Candidate>& candidate) {
-                return candidate ? OwnShape(bytes, base, MakeTable(bytes, base, *candidate))
-                                 : std::nullopt;
+                std::optional<FoundFont> table =
+                    candidate ? OwnShape(bytes, base, MakeTable(bytes, base, *candidate))
+                              : std::nullopt;
+                if (table) {
+                    PassBoxDrawing(bytes, base, *table);
+                }
+                return table;
             };
             const std::optional<Reading> reading = ScoredReading(bytes, sample);
             std::optional<FoundFont> table =

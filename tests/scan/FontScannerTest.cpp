@@ -226,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the run, on from the first letters and back from the last ones.
         FontCase{"FullCyrSlav-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011},
         FontCase{"FullCyrSlav-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 140, 116, 20011},
+        // Greek letters, box drawing and Greek again in 16 x 32: carried on past the run before
+        // the samples beyond it are read, whose glyphs read alone a row off.
+        FontCase{"FullGreek-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 115, 133, 20011},
+        FontCase{"FullGreek-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 115, 133, 20011, true},
         // Terminus 10 x 18 in the subtitle cell, accented capitals and descenders from its
         // first row to its last: a font of the cell's own height (its right byte holds the
         // glyphs' ninth and tenth columns), not a smaller one at the cell's top. Read two rows
