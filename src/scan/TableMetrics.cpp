@@ -27,6 +27,11 @@ namespace {
 // Box-drawing glyphs up to this many may stand apart.
 constexpr int64_t kFewBoxes = 4;
 
+// Bands of inked rows in a glyph that few glyphs have, in cells of this many rows and more
+// (in fewer, a colon or a dotted line has as many).
+constexpr int32_t kManyBands = 4;
+constexpr int32_t kBandedRows = 10;
+
 struct Ratio {
     int64_t shared = 0;
     int64_t either = 0;
@@ -306,6 +311,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t inkedRows = 0;
     int64_t distinct = 0;
     int64_t stripes = 0;
+    int64_t banded = 0;
     int64_t thin = 0;
     int64_t words = 0;
     std::vector<int32_t> setAt(size * 8, 0);
@@ -378,6 +384,11 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             }
         }
         stripes += stripe && 2 * stripeRows >= rows ? 1 : 0;
+        int32_t bands = 0;
+        for (int32_t y = 0; y < rows; ++y) {
+            bands += current[y] != 0 && (y == 0 || current[y - 1] == 0) ? 1 : 0;
+        }
+        banded += bands >= kManyBands ? 1 : 0;
         uint32_t columnsInked = 0;
         uint32_t columnsDown = fullRow;
         bool lineAcross = false;
@@ -572,6 +583,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(stripes) / static_cast<double>(metrics.inked);
     metrics.thin =
         metrics.inked == 0 ? 0 : static_cast<double>(thin) / static_cast<double>(metrics.inked);
+    metrics.banded =
+        metrics.inked == 0 ? 0 : static_cast<double>(banded) / static_cast<double>(metrics.inked);
     metrics.words =
         metrics.inked == 0 ? 0 : static_cast<double>(words) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
@@ -734,8 +747,10 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double bars = clamp((0.6 - m.stripes) / 0.2);
     // and a table of small numbers or flags, each glyph's ink within a column or two;
     const double wide = clamp((0.6 - m.thin) / 0.2);
-    // and records whose small numbers ink a few rows at the end of every cell.
+    // and records whose small numbers ink a few rows at the end of every cell;
     const double tall = clamp((m.inkedRowShare - 0.3) / 0.1);
+    // and records whose fields stand at the same rows of every cell, blank rows between them;
+    const double bands = layout.Rows() >= kBandedRows ? clamp((0.3 - m.banded) / 0.1) : 1.0;
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     // and records of names hold a C string in half their cells or more (a font, in under a
@@ -748,7 +763,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double alternate = m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.3) / 0.2) : 1.0;
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
                           distinct * inked * records * text * bars * fields * paired * wide * tall *
-                          names * slides * alternate;
+                          bands * names * slides * alternate;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

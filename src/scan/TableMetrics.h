@@ -78,6 +78,10 @@ struct TableMetrics {
     // Inked glyphs whose inked rows, half the cell or more, are all alike: a font has a few
     // (bars, blocks, box lines), a table of byte values stored a value a cell mostly these.
     double stripes = 0;
+    // Inked glyphs whose ink lies in four bands of rows or more, blank rows between: records
+    // whose fields sit at the same places in every cell, where glyphs (Braille's dots aside)
+    // seldom break into more than three.
+    double banded = 0;
     // The largest lead, as a share of the inked glyphs, of one nonzero byte value at one place
     // over all others there: about 2s - 1 for a value held by a share s of the glyphs.
     double commonestByte = 0;

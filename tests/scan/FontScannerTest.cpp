@@ -309,6 +309,9 @@ TEST(FontScannerTest, ReportsNothingInFiller) {
         // Part of libstdc++'s data: records whose small numbers ink the last rows of every 8 x 8
         // cell, and no other row.
         FileSlice("/usr/lib/x86_64-linux-gnu/libstdc++.so.6", 0x200000, 0xC000),
+        // GCC's LTO dumper (gcc-12, which g++ brings): 21-byte records whose fields ink the
+        // same rows of every cell, blank rows between, read as a table of 1247 8 x 21 glyphs.
+        FileSlice("/usr/bin/x86_64-linux-gnu-lto-dump-12", 0x16c0000, 0x15000),
         // dd's table of flag names, 16-byte records of a flag and a name padded with zeros,
         // whose letters' codes read as strokes down 8 x 16 cells.
         FileSlice("/usr/bin/dd", 0, std::filesystem::file_size("/usr/bin/dd")),
