@@ -312,6 +312,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t distinct = 0;
     int64_t stripes = 0;
     int64_t banded = 0;
+    int64_t sideBySide = 0;
     int64_t thin = 0;
     int64_t words = 0;
     std::vector<int32_t> setAt(size * 8, 0);
@@ -398,6 +399,14 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
             lineAcross = lineAcross || current[y] == fullRow;
         }
         thin += columnsInked != 0 && std::popcount(columnsInked) <= 2 ? 1 : 0;
+        if (byteColumns >= 2 && !layout.IsSub()) {
+            const auto half = static_cast<uint32_t>(width / 2);
+            const bool bothHalves =
+                (columnsInked >> half) != 0 && (columnsInked & ((1U << half) - 1)) != 0;
+            const bool gap =
+                ((columnsInked >> half) & 1U) == 0 || ((columnsInked >> (half - 1)) & 1U) == 0;
+            sideBySide += bothHalves && gap ? 1 : 0;
+        }
         const bool box = lineAcross || (rows >= 12 && columnsDown != 0);
         boxes += box ? 1 : 0;
         boxesAfterBoxes += box && previousBox ? 1 : 0;
@@ -585,6 +594,9 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
         metrics.inked == 0 ? 0 : static_cast<double>(thin) / static_cast<double>(metrics.inked);
     metrics.banded =
         metrics.inked == 0 ? 0 : static_cast<double>(banded) / static_cast<double>(metrics.inked);
+    metrics.sideBySide = metrics.inked == 0
+                             ? 0
+                             : static_cast<double>(sideBySide) / static_cast<double>(metrics.inked);
     metrics.words =
         metrics.inked == 0 ? 0 : static_cast<double>(words) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
@@ -751,6 +763,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double tall = clamp((m.inkedRowShare - 0.3) / 0.1);
     // and records whose fields stand at the same rows of every cell, blank rows between them;
     const double bands = layout.Rows() >= kBandedRows ? clamp((0.3 - m.banded) / 0.1) : 1.0;
+    // and two glyphs side by side ink both halves of the cell with a blank column between.
+    const double pair = clamp((0.4 - m.sideBySide) / 0.15);
     // records of a data structure keep a field's value, where glyphs share no row that widely;
     const double fields = clamp((0.7 - m.commonestByte) / 0.1);
     // and records of names hold a C string in half their cells or more (a font, in under a
@@ -763,7 +777,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double alternate = m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.3) / 0.2) : 1.0;
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
                           distinct * inked * records * text * bars * fields * paired * wide * tall *
-                          bands * names * slides * alternate;
+                          bands * pair * names * slides * alternate;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

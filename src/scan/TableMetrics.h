@@ -82,6 +82,10 @@ struct TableMetrics {
     // whose fields sit at the same places in every cell, where glyphs (Braille's dots aside)
     // seldom break into more than three.
     double banded = 0;
+    // Inked glyphs of Ord cells two bytes wide or more that ink both halves of the cell and leave
+    // a column at its middle blank: two glyphs side by side (Debian's wide fonts, an eighth at
+    // most).
+    double sideBySide = 0;
     // The largest lead, as a share of the inked glyphs, of one nonzero byte value at one place
     // over all others there: about 2s - 1 for a value held by a share s of the glyphs.
     double commonestByte = 0;

@@ -244,7 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat15-TerminusBold16.psf.gz", GlyphLayout::Ord(1, 16), 36, 39, 20011},
         FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 36, 39, 20011},
         FontCase{"Uni3-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 48, 42, 20011},
-        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 33, 60, 20011}));
+        FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 33, 60, 20011},
+        // Two glyphs side by side in every cell twice as wide read as surely as the glyphs'
+        // own, but nearly every such cell inks both halves with a blank column between.
+        FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
+        FontCase{"Vietnamese-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 225, 66, 20011, true},
+        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 25, 54, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
