@@ -629,7 +629,7 @@ ZEMLO_COUNTS_BITS std::optional<Stretch> BreakStretch(std::span<const uint8_t> b
 Stretch SubRows(const Stretch& byBytes, int32_t parity) {
     Stretch rows;
     for (int32_t r = 0; r < GlyphLayout::kSubRows; ++r) {
-        const auto at = static_cast<std::size_t>(2 * r + parity);
+        const std::size_t at = 2 * static_cast<std::size_t>(r) + static_cast<std::size_t>(parity);
         rows.shared[static_cast<std::size_t>(r)] =
             byBytes.shared[at % kSubPeriod] + byBytes.shared[(at + 1) % kSubPeriod];
         rows.total += rows.shared[static_cast<std::size_t>(r)];
@@ -762,13 +762,14 @@ int32_t SubFontRows(std::span<const uint8_t> bytes, int64_t start, int64_t count
     if (!NarrowInSub(bytes, start, count)) {
         return rows;
     }
+    constexpr int64_t cell = int64_t{2} * rows;
     std::array<int64_t, rows> inkedRows{};
     for (int64_t g = 0; g < count; ++g) {
-        const int64_t at = start + g * 2 * rows;
-        if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
+        const int64_t at = start + g * cell;
+        if (at < 0 || at + cell > static_cast<int64_t>(bytes.size())) {
             continue;
         }
-        for (int32_t r = 0; r < rows; ++r) {
+        for (int64_t r = 0; r < rows; ++r) {
             const uint8_t left = bytes[static_cast<std::size_t>(at + 2 * r)];
             const uint8_t right = bytes[static_cast<std::size_t>(at + 2 * r + 1)];
             inkedRows[static_cast<std::size_t>(r)] += (left | right) != 0 ? 1 : 0;
