@@ -711,55 +711,52 @@ int32_t TenthsBelowBaseline(int32_t rows) {
     return TenthsBelowBaselineTall(rows);
 }
 
-// Whether Sub glyphs leave (nearly) every right byte blank: narrower than 9 pixels.
-bool NarrowInSub(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+// How Sub glyphs ink their two bytes: the right byte holds the ninth pixel column on.
+struct SubHalves {
+    int64_t leftBits = 0;
+    int64_t rightBits = 0;
+    int64_t inked = 0;      // glyphs
+    int64_t rightInked = 0; // glyphs inking their right byte
+
+    // (Nearly) every right byte blank: narrower than 9 pixels.
+    [[nodiscard]] bool Narrow() const { return rightBits * 16 <= leftBits; }
+    // A sixteenth of the inked glyphs or more ink their right byte: narrow glyphs 9 or 10
+    // pixels wide (X11's 9 x 18, Terminus' 10 x 18), not 8.
+    [[nodiscard]] bool SomeInkTheRightByte() const {
+        return rightInked > 0 && rightInked * 16 >= inked;
+    }
+};
+
+SubHalves MeasureSubHalves(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
     constexpr int64_t rows = GlyphLayout::kSubRows;
-    std::array<int64_t, 2> halves{};
+    SubHalves halves;
     for (int64_t g = 0; g < count; ++g) {
         const int64_t at = start + g * 2 * rows;
         if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
             continue;
         }
+        int64_t left = 0;
+        int64_t right = 0;
         for (int64_t r = 0; r < rows; ++r) {
-            halves[0] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r)]);
-            halves[1] += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r + 1)]);
+            left += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r)]);
+            right += std::popcount(bytes[static_cast<std::size_t>(at + 2 * r + 1)]);
         }
+        halves.leftBits += left;
+        halves.rightBits += right;
+        halves.inked += left + right > 0 ? 1 : 0;
+        halves.rightInked += right > 0 ? 1 : 0;
     }
-    return halves[1] * 16 <= halves[0];
-}
-
-// Whether a sixteenth of the inked Sub glyphs or more ink their right byte: narrow glyphs 9 or
-// 10 pixels wide (X11's 9 x 18, Terminus' 10 x 18), not 8.
-constexpr int64_t kRightByteShare = 16;
-
-bool SomeInkTheRightByte(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
-    constexpr int64_t rows = GlyphLayout::kSubRows;
-    int64_t inked = 0;
-    int64_t right = 0;
-    for (int64_t g = 0; g < count; ++g) {
-        const int64_t at = start + g * 2 * rows;
-        if (at < 0 || at + 2 * rows > static_cast<int64_t>(bytes.size())) {
-            continue;
-        }
-        bool left = false;
-        bool other = false;
-        for (int64_t r = 0; r < rows; ++r) {
-            left = left || bytes[static_cast<std::size_t>(at + 2 * r)] != 0;
-            other = other || bytes[static_cast<std::size_t>(at + 2 * r + 1)] != 0;
-        }
-        inked += left || other ? 1 : 0;
-        right += other ? 1 : 0;
-    }
-    return right * kRightByteShare >= inked && right > 0;
+    return halves;
 }
 
 // The rows of the font Sub's glyphs come from: glyphs narrow enough to leave (nearly) every
 // right byte blank may come from a smaller font, written at the top of the cell as our own
 // import writes it. Its height is guessed from the rows its ink spans, as a row more up to 15 of
 // them; where the glyphs ink every row, they are the cell's own.
-int32_t SubFontRows(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
+int32_t SubFontRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                    const SubHalves& halves) {
     constexpr int32_t rows = GlyphLayout::kSubRows;
-    if (!NarrowInSub(bytes, start, count)) {
+    if (!halves.Narrow()) {
         return rows;
     }
     constexpr int64_t cell = int64_t{2} * rows;
@@ -923,9 +920,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     // baseline and the cell's spare rows after; 8 pixels wide and as tall as the cell (Fixed
     // 18), as 18-row cells keep them. Those 9 or 10 pixels wide and as tall as the cell are
     // read by the designs of 18 rows, as wide ones are.
-    const int32_t fontRows = layout.IsSub() ? SubFontRows(bytes, start, count) : rows;
-    const bool narrowSub = layout.IsSub() && NarrowInSub(bytes, start, count) &&
-                           (fontRows < rows || !SomeInkTheRightByte(bytes, start, count));
+    const SubHalves halves = layout.IsSub() ? MeasureSubHalves(bytes, start, count) : SubHalves{};
+    const int32_t fontRows = layout.IsSub() ? SubFontRows(bytes, start, count, halves) : rows;
+    const bool narrowSub =
+        layout.IsSub() && halves.Narrow() && (fontRows < rows || !halves.SomeInkTheRightByte());
     const int32_t target = narrowSub ? TenthsBelowBaseline(fontRows) + 10 * (rows - fontRows)
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);
