@@ -221,6 +221,11 @@ bool Solid(std::span<const uint8_t> glyph) {
     return std::all_of(glyph.begin(), glyph.end(), [](uint8_t b) { return b == 0xFF; });
 }
 
+// A cell with no pixel set.
+bool Empty(std::span<const uint8_t> glyph) {
+    return std::all_of(glyph.begin(), glyph.end(), [](uint8_t b) { return b == 0; });
+}
+
 // The model learnt from the glyphs around `start` that have strokes and (given a first guess)
 // fit it, so that bytes bordering the table do not blur it.
 GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
@@ -1071,6 +1076,10 @@ void TrimFillerEnds(std::span<const uint8_t> bytes, int64_t start, const GlyphLa
         int64_t bestGain = 0;
         int64_t gain = 0;
         for (int64_t g = end; std::abs(g) > kCoreGlyphs; g += step) {
+            // A blank cell, a space or a picture's white, tells neither.
+            if (Empty(*GlyphAt(bytes, start, g, size))) {
+                continue;
+            }
             gain += fillerLike(g) ? 1 : -1;
             if (gain > bestGain) {
                 bestGain = gain;

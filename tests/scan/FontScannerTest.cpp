@@ -59,11 +59,13 @@ struct FontCase {
     bool padded = false; // zero padding before the table instead of bash's code
     // What follows the table instead of the library's code.
     enum class After { Code, Gzip, Erased } after = After::Code; // Erased: 0xFF bytes
+    // Instead of bash's code, the first `before` bytes of ImageMagick's logo, dithered to 1 bit.
+    bool picture = false;
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
-         << c.before << (c.padded ? " after padding" : "")
+         << c.before << (c.padded ? " after padding" : "") << (c.picture ? " after a picture" : "")
          << (c.after == FontCase::After::Gzip     ? ", gzip after"
              : c.after == FontCase::After::Erased ? ", erased flash after"
                                                   : "");
@@ -80,6 +82,11 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
         InFiller(TableBytes(font, c.layout, c.first, c.count), c.before, 40000 + c.before);
     if (c.padded) {
         std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    }
+    if (c.picture) {
+        const std::vector<uint8_t> logo = test::DitheredPicture("logo:");
+        ASSERT_GE(logo.size(), c.before);
+        std::copy_n(logo.begin(), c.before, image.bytes.begin());
     }
     const int64_t end = image.offset + static_cast<int64_t>(c.count) * c.layout.ByteCount();
     if (c.after == FontCase::After::Gzip) {
@@ -249,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         // own, but nearly every such cell inks both halves with a blank column between.
         FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
         FontCase{"Vietnamese-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 225, 66, 20011, true},
-        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 25, 54, 20011}));
+        FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 25, 54, 20011},
+        // After a 1-bit picture, white with a few dark blobs: growth back takes in its cells,
+        // and where the cut leaves the picture out, its blank cells count for neither side.
+        FontCase{"FullCyrSlav-TerminusBold18x10.psf.gz", GlyphLayout::Ord(2, 18), 234, 17, 21705,
+                 false, FontCase::After::Code, true}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not

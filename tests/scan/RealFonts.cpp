@@ -4,6 +4,8 @@
 
 // Std
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -117,6 +119,27 @@ std::vector<uint8_t> GzipBytes(const std::vector<uint8_t>& data) {
     deflateEnd(&stream);
     if (result != Z_STREAM_END) {
         throw std::runtime_error("zlib could not compress");
+    }
+    return out;
+}
+
+std::vector<uint8_t> DitheredPicture(const std::string& picture) {
+    // As the evaluation set's pictures are made: flattened on white, dithered to 1 bit, a set
+    // bit black, rows stored byte after byte.
+    const std::string command = "convert '" + picture +
+                                "' -background white -flatten -colorspace gray -monochrome "
+                                "-negate -depth 1 gray:- 2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        throw std::runtime_error("cannot start ImageMagick's convert");
+    }
+    std::vector<uint8_t> out;
+    std::array<uint8_t, 4096> buffer{};
+    for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    if (out.empty()) {
+        throw std::runtime_error("ImageMagick's convert gave no picture for " + picture);
     }
     return out;
 }

@@ -30,4 +30,8 @@ struct ConsoleFont {
 // The bytes of `data` compressed as a gzip stream (zlib).
 [[nodiscard]] std::vector<uint8_t> GzipBytes(const std::vector<uint8_t>& data);
 
+// A picture (a file, or one of ImageMagick's own such as "logo:") dithered to 1 bit by
+// ImageMagick's convert: the bytes of a 1-bit bitmap a firmware may hold beside a font.
+[[nodiscard]] std::vector<uint8_t> DitheredPicture(const std::string& picture);
+
 } // namespace zemlo::test
