@@ -771,10 +771,19 @@ int32_t SubFontRows(std::span<const uint8_t> bytes, int64_t start, int64_t count
         if (at < 0 || at + cell > static_cast<int64_t>(bytes.size())) {
             continue;
         }
+        // Where (nearly) every right byte is blank, a glyph that inks its right byte is the odd
+        // wide one or filler that growth took in at an end (a few sparse bytes of code fit as
+        // a space does): the rows it inks tell nothing of the font's height.
+        bool right = false;
         for (int64_t r = 0; r < rows; ++r) {
-            const uint8_t left = bytes[static_cast<std::size_t>(at + 2 * r)];
-            const uint8_t right = bytes[static_cast<std::size_t>(at + 2 * r + 1)];
-            inkedRows[static_cast<std::size_t>(r)] += (left | right) != 0 ? 1 : 0;
+            right = right || bytes[static_cast<std::size_t>(at + 2 * r + 1)] != 0;
+        }
+        if (right) {
+            continue;
+        }
+        for (int64_t r = 0; r < rows; ++r) {
+            inkedRows[static_cast<std::size_t>(r)] +=
+                bytes[static_cast<std::size_t>(at + 2 * r)] != 0 ? 1 : 0;
         }
     }
     // The longest run of rows (round the cell) that no glyph inks.

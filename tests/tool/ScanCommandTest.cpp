@@ -109,20 +109,23 @@ TEST(ScanCommandTest, JsonLinesHaveExactlyTheKeys) {
     EXPECT_LE(font["score"].get<double>(), 1.0);
 }
 
-// X11 fonts 9 pixels wide written into the subtitle cell by our own import, at its top: their
-// right bytes are nearly all blank, and the scan finds the table where the import put it.
-class NarrowSubTest : public ::testing::TestWithParam<const char*> {};
+std::string Hex(int64_t value) {
+    std::ostringstream out;
+    out << "0x" << std::hex << value;
+    return out.str();
+}
 
 // The first MiB of a program's code (gdb's unless told) with a font that zemlofont-tool imports
-// at 0x60F03, `count` glyphs, as `layout` (its --width/--height or --subtitle arguments) says;
-// then the scan's reports.
+// at `at` (0x60F03 unless told), `count` glyphs, as `layout` (its --width/--height or
+// --subtitle arguments) says; then the scan's reports.
 std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string& layout,
                                           const std::string& font, int32_t first,
                                           int32_t count = 95,
-                                          const char* program = "/usr/bin/gdb") {
+                                          const char* program = "/usr/bin/gdb",
+                                          int64_t at = 0x60F03) {
     const std::string image = dir.Write("firmware.bin", test::FileSlice(program, 0, 1 << 20));
     const ToolRun import =
-        Tool(dir, "import " + image + " --at 0x60F03 " + layout +
+        Tool(dir, "import " + image + " --at " + Hex(at) + " " + layout +
                       " --from /usr/share/fonts/X11/misc/" + font + " --first " +
                       std::to_string(first) + " --count " + std::to_string(count) + " --no-backup");
     EXPECT_EQ(import.status, 0) << import.err;
@@ -131,17 +134,43 @@ std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string&
     return JsonLines(run.out);
 }
 
-TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
-    const TempDir dir;
-    const std::vector<nlohmann::json> lines = ImportAndScan(dir, "--subtitle", GetParam(), 32);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["layout"], "sub");
-    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % 36, 0) << lines[0];
-    EXPECT_GE(lines[0]["glyphs"].get<int64_t>(), 48);
+// X11 fonts 9 pixels wide written into the subtitle cell by our own import, at its top: their
+// right bytes are nearly all blank, and the scan finds the table where the import put it.
+struct NarrowSubCase {
+    const char* font;
+    int32_t first = 32;
+    int32_t count = 95;
+    const char* program = "/usr/bin/gdb";
+    int64_t at = 0x60F03;
+};
+
+void PrintTo(const NarrowSubCase& c, std::ostream* out) {
+    *out << c.font << " " << c.first << "+" << c.count << " at " << c.at << " in " << c.program;
 }
 
-INSTANTIATE_TEST_SUITE_P(X11Fonts, NarrowSubTest,
-                         ::testing::Values("9x15.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"));
+class NarrowSubTest : public ::testing::TestWithParam<NarrowSubCase> {};
+
+TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
+    const NarrowSubCase& c = GetParam();
+    const TempDir dir;
+    const std::vector<nlohmann::json> lines =
+        ImportAndScan(dir, "--subtitle", c.font, c.first, c.count, c.program, c.at);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["layout"], "sub");
+    EXPECT_EQ((lines[0]["offset"].get<int64_t>() - c.at) % 36, 0) << lines[0];
+    EXPECT_GE(2 * lines[0]["glyphs"].get<int64_t>(), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Fonts, NarrowSubTest,
+    ::testing::Values(NarrowSubCase{"9x15.pcf.gz"}, NarrowSubCase{"9x15B.pcf.gz"},
+                      NarrowSubCase{"9x18.pcf.gz"},
+                      // After bash's symbol and relocation tables, whose sparse bytes growth
+                      // takes in as glyphs at the table's start (their right bytes inked): read
+                      // as the font's, they inked the rows the import left blank, and the table
+                      // was read two rows early.
+                      NarrowSubCase{"9x15B-ISO8859-5.pcf.gz", 160, 95, "/usr/bin/bash", 0x9000},
+                      NarrowSubCase{"9x15.pcf.gz", 192, 64, "/usr/bin/bash", 0x28003}));
 
 // X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code (a row of 94 of
 // the CJK sets), in Ord cells:
