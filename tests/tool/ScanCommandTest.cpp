@@ -120,8 +120,7 @@ std::string Hex(int64_t value) {
 // --subtitle arguments) says; then the scan's reports.
 std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string& layout,
                                           const std::string& font, int32_t first,
-                                          int32_t count = 95,
-                                          const char* program = "/usr/bin/gdb",
+                                          int32_t count = 95, const char* program = "/usr/bin/gdb",
                                           int64_t at = 0x60F03) {
     const std::string image = dir.Write("firmware.bin", test::FileSlice(program, 0, 1 << 20));
     const ToolRun import =
