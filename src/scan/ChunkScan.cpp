@@ -838,20 +838,6 @@ int64_t FewestSeams(const SeamCounts& both, int32_t rows, uint64_t steps) {
     return least;
 }
 
-// Of the candidate boundaries, those where few glyphs are inked on both sides. Strokes seldom
-// cross the gap between an accent and its letter either, but between two glyphs both rows are
-// inked only where a descender meets an accent; inside glyphs, wherever accents stand.
-uint64_t ClearSeams(const SeamCounts& both, int64_t count, int32_t rows, uint64_t steps) {
-    const int64_t least = FewestSeams(both, rows, steps);
-    uint64_t clear = 0;
-    for (int32_t k = 0; k < rows && k < 64; ++k) {
-        if ((steps >> k & 1) != 0 && both[static_cast<std::size_t>(k)] <= 2 * least + count / 64) {
-            clear |= uint64_t{1} << k;
-        }
-    }
-    return clear;
-}
-
 // Box-drawing and block glyphs run their lines out to the cell's right edge, which letters
 // leave blank for spacing.
 bool InksRightEdge(std::span<const uint8_t> glyph, const GlyphLayout& layout) {
@@ -914,7 +900,10 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
 }
 
 // How much a boundary with more glyphs inked across it than the clearest one counts against
-// it, in tenths of a row of descent per such glyph beside the clearest one's (and a few).
+// it, in tenths of a row of descent per such glyph beside the clearest one's (and a few). It
+// weighs against a boundary and rules none out: between two glyphs both rows are inked where a
+// descender meets an accent, in a tenth of the glyphs and more where accents stand over most
+// letters (Vietnamese), and the gap between accents and letters inside them is often clearer.
 constexpr int64_t kSeamTenths = 20;
 constexpr int64_t kSeamSlack = 4;
 
@@ -943,7 +932,6 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
                                                        : TenthsBelowBaselineDrawn(rows);
     const bool designed = !narrowSub && (layout.IsSub() || layout.ByteColumns() <= 2);
     const SeamCounts both = CountSeams(bytes, start, count, layout);
-    steps &= ClearSeams(both, count, rows, steps);
     const int64_t least = FewestSeams(both, rows, steps);
     const int64_t row = layout.IsSub() ? 2 : 1; // bytes a row
     int32_t best = 0;

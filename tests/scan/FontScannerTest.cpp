@@ -257,6 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
         FontCase{"Vietnamese-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 225, 66, 20011, true},
         FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 25, 54, 20011},
+        // Terminus 10 x 18: accents stand over the capitals from the first row, descenders
+        // reach the last, and where one meets the other the boundary is crossed in a tenth of
+        // the glyphs; the blank row between accents and capitals is crossed less often. The
+        // design tells them apart (read a row or three late, no 18-row font's baseline).
+        FontCase{"Vietnamese-TerminusBold18x10.psf.gz", GlyphLayout::Ord(2, 18), 320, 64, 20011},
+        FontCase{"Greek-TerminusBold18x10.psf.gz", GlyphLayout::Ord(2, 18), 96, 64, 20011},
+        FontCase{"CyrKoi-Terminus18x10.psf.gz", GlyphLayout::Ord(2, 18), 96, 64, 20011},
         // After a 1-bit picture, white with a few dark blobs: growth back takes in its cells,
         // and where the cut leaves the picture out, its blank cells count for neither side.
         FontCase{"FullCyrSlav-TerminusBold18x10.psf.gz", GlyphLayout::Ord(2, 18), 234, 17, 21705,
