@@ -1568,22 +1568,32 @@ int64_t GlyphsPastBoxDrawing(std::span<const uint8_t> bytes, int64_t edge,
         // The run: box glyphs from the edge on, the odd other symbol between them.
         const int64_t passed =
             std::abs(GrowTable(bytes, outermost, layout, step, model, Boxes::Pass));
-        int64_t boxes = 0;
-        int64_t run = 0;
-        for (int64_t g = 1; g <= passed && g - run <= kBoxRunGap; ++g) {
+        std::vector<int64_t> at; // the run's box glyphs, as steps from the edge
+        for (int64_t g = 1; g <= passed && (at.empty() || g - at.back() <= kBoxRunGap); ++g) {
             if (BoxGlyph(*GlyphAt(bytes, outermost, step * g, size), layout)) {
-                ++boxes;
-                run = g;
+                at.push_back(g);
             }
         }
-        // Most of the run box drawing: a code page's run, not lines in a picture or records.
-        if (boxes < kFewestBoxesPassed || 2 * boxes < run) {
-            break;
+        // Past the run the table's letters go on, grown as the glyphs before it were. The odd
+        // letter just past the run may have a box glyph's line (a bar across it): the run may
+        // end at any of its last box glyphs.
+        int64_t run = 0;
+        int64_t letters = 0;
+        for (auto box = at.rbegin(); box != at.rend() && at.back() - *box <= 2 * kBoxRunGap;
+             ++box) {
+            // Most of the run box drawing: a code page's run, not lines in a picture or records.
+            const auto boxes = static_cast<int64_t>(at.rend() - box);
+            if (boxes < kFewestBoxesPassed || 2 * boxes < *box) {
+                break;
+            }
+            const int64_t from = outermost + step * *box * size;
+            letters = std::abs(GrowTable(bytes, from, layout, step, model));
+            if (letters >= kFewestGlyphsPastBoxes) {
+                run = *box;
+                break;
+            }
         }
-        // Past the run the table's letters go on, grown as the glyphs before it were.
-        const int64_t from = outermost + step * run * size;
-        const int64_t letters = std::abs(GrowTable(bytes, from, layout, step, model));
-        if (letters < kFewestGlyphsPastBoxes) {
+        if (run == 0) {
             break;
         }
         // Its far end as growth's: cells there that ink what the table's glyphs before the run

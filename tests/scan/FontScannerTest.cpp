@@ -257,6 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
         FontCase{"Vietnamese-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 225, 66, 20011, true},
         FontCase{"CyrSlav-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 25, 54, 20011},
+        // VGA 8 x 8: letters, the code page's box drawing, a few letters. Some of those
+        // letters have a bar across from their left edge as box glyphs do, and the run read
+        // to its last such letter left too few letters past it to carry the table on.
+        FontCase{"FullCyrSlav-VGA8.psf.gz", GlyphLayout::Ord(1, 8), 135, 101, 20011, true},
         // Terminus 10 x 18: accents stand over the capitals from the first row, descenders
         // reach the last, and where one meets the other the boundary is crossed in a tenth of
         // the glyphs; the blank row between accents and capitals is crossed less often. The
