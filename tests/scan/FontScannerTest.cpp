@@ -386,7 +386,7 @@ TEST(FontScannerTest, ReportsNoRecordsOfAnotherLength) {
 TEST(FontScannerTest, ReportsNoTableOfFlags) {
     const std::string cc1plus = "/usr/lib/gcc/x86_64-linux-gnu/12/cc1plus";
     const GlyphLayout layout = GlyphLayout::Ord(1, 36);
-    const std::vector<uint8_t> flags = FileSlice(cc1plus, 27021249, 125 * 36);
+    const std::vector<uint8_t> flags = FileSlice(cc1plus, 27021249, std::size_t{125} * 36);
     const TableMetrics metrics = MeasureTable(flags, layout, 0, 125);
     EXPECT_GT(metrics.thin, 0.6);
     EXPECT_LT(TableScore(metrics, layout), kReportScore);
@@ -417,7 +417,7 @@ TEST(FontScannerTest, FindsSmallTableAfterSectionHeaders) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].layout, layout);
     EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
-    const int64_t end = image.offset + 17 * layout.ByteCount();
+    const int64_t end = image.offset + int64_t{17} * layout.ByteCount();
     EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
               17 * layout.ByteCount());
 }
@@ -571,7 +571,7 @@ TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
         const char* font;
         GlyphLayout layout;
     };
-    const std::vector<uint8_t> code = FileSlice(kBash, 0x20000, 36 * 42 * 4);
+    const std::vector<uint8_t> code = FileSlice(kBash, 0x20000, std::size_t{36} * 42 * 4);
     for (const Reading& r : {Reading{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16)},
                              Reading{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Ord(2, 20)},
                              Reading{"Lat2-Terminus20x10.psf.gz", GlyphLayout::Sub()},

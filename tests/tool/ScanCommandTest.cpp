@@ -201,7 +201,7 @@ TEST_P(X11OrdTest, FindsWhatTheImportWrote) {
     EXPECT_EQ(lines[0]["layout"], "ord");
     EXPECT_EQ(lines[0]["width"], c.width) << lines[0];
     EXPECT_EQ(lines[0]["height"], c.height) << lines[0];
-    const int64_t size = c.width / 8 * c.height;
+    const int64_t size = int64_t{c.width} / 8 * c.height;
     EXPECT_EQ((lines[0]["offset"].get<int64_t>() - 0x60F03) % size, 0) << lines[0];
     EXPECT_GE(2 * lines[0]["glyphs"].get<int64_t>(), c.count);
 }
