@@ -1523,12 +1523,14 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
     }
     const int32_t size = table->layout.ByteCount();
     // Not down to one column: glyphs two columns wide whose right one is blank are narrow
-    // glyphs, not a stack of two.
+    // glyphs, not a stack of two. Glyphs drawn from outlines centred in 32-pixel cells leave
+    // both outer columns blank: those cells are their own.
     if (columns > 2 && size % (columns - 1) == 0 &&
         size / (columns - 1) <= GlyphLayout::kMaxOrdRows) {
         const int64_t first = table->offset - base;
         const TableMetrics metrics = MeasureTable(bytes, table->layout, first, table->glyphs);
-        if (metrics.lastColumnShare <= kBlankLastColumn) {
+        if (metrics.lastColumnShare <= kBlankLastColumn &&
+            (columns < 4 || metrics.firstColumnShare > kBlankLastColumn)) {
             const GlyphLayout narrower = GlyphLayout::Ord(columns - 1, size / (columns - 1));
             // Any of its columns may open the cell.
             for (int32_t open = 0; open < columns - 1; ++open) {

@@ -554,12 +554,18 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     if (columns > 1) {
         int64_t last = 0;
         int64_t others = 0;
+        int64_t first = 0;
         for (int32_t x = 0; x < width; ++x) {
             (x >= width - 8 ? last : others) += inColumn[static_cast<std::size_t>(x)];
+            first += x < 8 ? inColumn[static_cast<std::size_t>(x)] : 0;
         }
         metrics.lastColumnShare =
             others == 0 ? 1.0
                         : static_cast<double>(last) * (columns - 1) / static_cast<double>(others);
+        const int64_t rest = others + last - first;
+        metrics.firstColumnShare =
+            rest == 0 ? 1.0
+                      : static_cast<double>(first) * (columns - 1) / static_cast<double>(rest);
     }
     // Box-drawing glyphs set aside: a third of the glyphs at most, most of them together, and
     // in cells wider than a byte only where the glyphs' strokes cross the seams or leave the last

@@ -57,6 +57,7 @@ struct TableMetrics {
     // The last byte column's ink beside the average of the others: glyphs narrower than their
     // cells leave it nearly blank.
     double lastColumnShare = 1;
+    double firstColumnShare = 1; // the same of the first byte column (glyphs centred leave both)
     // Continuity from a glyph's last pixel column into the next glyph's first, beside continuity
     // inside bytes: high when each cell holds one half of a wider glyph.
     double sideways = 0;

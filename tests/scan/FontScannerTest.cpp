@@ -9,6 +9,7 @@
 
 // Std
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -521,6 +522,56 @@ TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
                 << image.offset;
         }
     }
+}
+
+// Outline glyphs centred in 32-pixel cells, as firmware draws them from a face, leave both outer
+// byte columns (nearly) blank: the cell is the glyphs' own, not a 24-pixel one read a byte
+// column too wide, whose last column only would be blank.
+TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
+    const GlyphLayout layout = GlyphLayout::Ord(4, 30);
+    FontRequest request;
+    request.layout = layout;
+    request.first = 33;
+    request.count = 94;
+    const FittedGlyphs fitted =
+        FitGlyphs(LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", request), layout);
+    std::vector<uint8_t> table = EncodeGlyphs(layout, fitted.glyphs);
+    // Each row as 32 bits, its four bytes one byte column apart.
+    const int64_t cells = static_cast<int64_t>(table.size()) / layout.ByteCount();
+    const auto rowAt = [&](int64_t g, int32_t y) {
+        uint32_t row = 0;
+        for (int32_t c = 0; c < 4; ++c) {
+            row = row << 8U | table[static_cast<std::size_t>(g * layout.ByteCount() + c * 30 + y)];
+        }
+        return row;
+    };
+    uint32_t inked = 0;
+    for (int64_t g = 0; g < cells; ++g) {
+        for (int32_t y = 0; y < 30; ++y) {
+            inked |= rowAt(g, y);
+        }
+    }
+    ASSERT_NE(inked, 0U);
+    const auto shift = static_cast<uint32_t>(std::countr_zero(inked) / 2);
+    ASSERT_GT(shift, 4U) << "the face's glyphs are narrow enough to centre";
+    for (int64_t g = 0; g < cells; ++g) {
+        for (int32_t y = 0; y < 30; ++y) {
+            const uint32_t row = rowAt(g, y) >> shift;
+            for (int32_t c = 0; c < 4; ++c) {
+                table[static_cast<std::size_t>(g * layout.ByteCount() + c * 30 + y)] =
+                    static_cast<uint8_t>(row >> (8U * static_cast<uint32_t>(3 - c)));
+            }
+        }
+    }
+    Embedded image = InFiller(table, 30001, 40000);
+    std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+        << "offset " << found[0].offset << ", true start " << image.offset;
+    EXPECT_GE(2 * found[0].glyphs, cells);
 }
 
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
