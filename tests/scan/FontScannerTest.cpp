@@ -538,10 +538,13 @@ TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
     std::vector<uint8_t> table = EncodeGlyphs(layout, fitted.glyphs);
     // Each row as 32 bits, its four bytes one byte column apart.
     const int64_t cells = static_cast<int64_t>(table.size()) / layout.ByteCount();
+    const auto place = [&](int64_t g, int64_t c, int64_t y) {
+        return static_cast<std::size_t>(g * layout.ByteCount() + c * layout.Rows() + y);
+    };
     const auto rowAt = [&](int64_t g, int32_t y) {
         uint32_t row = 0;
         for (int32_t c = 0; c < 4; ++c) {
-            row = row << 8U | table[static_cast<std::size_t>(g * layout.ByteCount() + c * 30 + y)];
+            row = row << 8U | table[place(g, c, y)];
         }
         return row;
     };
@@ -558,7 +561,7 @@ TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
         for (int32_t y = 0; y < 30; ++y) {
             const uint32_t row = rowAt(g, y) >> shift;
             for (int32_t c = 0; c < 4; ++c) {
-                table[static_cast<std::size_t>(g * layout.ByteCount() + c * 30 + y)] =
+                table[place(g, c, y)] =
                     static_cast<uint8_t>(row >> (8U * static_cast<uint32_t>(3 - c)));
             }
         }
