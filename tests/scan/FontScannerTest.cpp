@@ -472,6 +472,19 @@ TEST(FontScannerTest, HalvesOfNarrowGlyphsReadAsNoFont) {
     }
 }
 
+// `count` glyphs of a DejaVu face (fonts-dejavu-core) from code `first`, drawn at 1 bit to fit
+// `layout` as our own import draws them, stored under it.
+std::vector<uint8_t> DejaVuTable(const std::string& face, const GlyphLayout& layout, uint32_t first,
+                                 uint32_t count) {
+    FontRequest request;
+    request.layout = layout;
+    request.first = first;
+    request.count = count;
+    const FittedGlyphs fitted =
+        FitGlyphs(LoadFont("/usr/share/fonts/truetype/dejavu/" + face, request), layout);
+    return EncodeGlyphs(layout, fitted.glyphs);
+}
+
 // DejaVu drawn at 1 bit as firmware fonts of 18 to 42 rows are: its accented letters (À to Ù),
 // runs of one letter under different accents, repeat much of the glyphs before them, more than
 // the records of a data structure were allowed to; they still read as glyphs.
@@ -481,16 +494,10 @@ TEST(FontScannerTest, AccentedOutlineLettersReadAsGlyphs) {
         GlyphLayout layout;
         uint32_t first;
     };
-    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
     for (const Face& f : {Face{"DejaVuSansMono.ttf", GlyphLayout::Ord(3, 24), 192},
                           Face{"DejaVuSans-Bold.ttf", GlyphLayout::Ord(3, 35), 192},
                           Face{"DejaVuSerif-Bold.ttf", GlyphLayout::Sub(), 192}}) {
-        FontRequest request;
-        request.layout = f.layout;
-        request.first = f.first;
-        request.count = 26;
-        const FittedGlyphs fitted = FitGlyphs(LoadFont(dejavu + f.file, request), f.layout);
-        const std::vector<uint8_t> table = EncodeGlyphs(f.layout, fitted.glyphs);
+        const std::vector<uint8_t> table = DejaVuTable(f.file, f.layout, f.first, 26);
         const TableMetrics metrics = MeasureTable(table, f.layout, 0, 26);
         EXPECT_GT(TableScore(metrics, f.layout), kReportScore)
             << f.file << " as " << f.layout << ", repeat " << metrics.repeat;
@@ -501,17 +508,11 @@ TEST(FontScannerTest, AccentedOutlineLettersReadAsGlyphs) {
 // and below that let the boundary slide a row either way; the face's own descent tells where
 // the glyphs start.
 TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
-    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"}) {
         for (const int32_t rows : {30, 39}) {
             const GlyphLayout layout = GlyphLayout::Ord(3, rows);
-            FontRequest request;
-            request.layout = layout;
-            request.first = 33;
-            request.count = 60;
-            const FittedGlyphs fitted = FitGlyphs(LoadFont(dejavu + file, request), layout);
             // Padding before, code after.
-            Embedded image = InFiller(EncodeGlyphs(layout, fitted.glyphs), 30001, 40000);
+            Embedded image = InFiller(DejaVuTable(file, layout, 33, 60), 30001, 40000);
             std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
             const TempDir dir;
             const std::vector<FoundFont> found = Scan(dir, image.bytes);
@@ -529,13 +530,7 @@ TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
 // column too wide, whose last column only would be blank.
 TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
     const GlyphLayout layout = GlyphLayout::Ord(4, 30);
-    FontRequest request;
-    request.layout = layout;
-    request.first = 33;
-    request.count = 94;
-    const FittedGlyphs fitted =
-        FitGlyphs(LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", request), layout);
-    std::vector<uint8_t> table = EncodeGlyphs(layout, fitted.glyphs);
+    std::vector<uint8_t> table = DejaVuTable("DejaVuSansMono.ttf", layout, 33, 94);
     // Each row as 32 bits, its four bytes one byte column apart.
     const int64_t cells = static_cast<int64_t>(table.size()) / layout.ByteCount();
     const auto place = [&](int64_t g, int64_t c, int64_t y) {
@@ -603,13 +598,8 @@ TEST(FontScannerTest, AlignedTableStartsWhereItsPaddingEnds) {
 // where they do not is the glyphs' own, though it crosses the seams inside no more often.
 TEST(FontScannerTest, GlyphsCutByTheCellEdgeAreReadAColumnOn) {
     const GlyphLayout layout = GlyphLayout::Ord(3, 34);
-    FontRequest request;
-    request.layout = layout;
-    request.first = 33;
-    request.count = 24;
-    const FittedGlyphs fitted = FitGlyphs(
-        LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", request), layout);
-    const Embedded image = InFiller(EncodeGlyphs(layout, fitted.glyphs), 0x5003, 40000);
+    const Embedded image =
+        InFiller(DejaVuTable("DejaVuSansMono-Bold.ttf", layout, 33, 24), 0x5003, 40000);
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
     ASSERT_EQ(found.size(), 1u);
