@@ -52,6 +52,39 @@ int64_t Overlap(const FoundFont& a, const FoundFont& b) {
     return std::max<int64_t>(0, std::min(a.End(), b.End()) - std::max(a.offset, b.offset));
 }
 
+// Two parts of one layout a few glyphs apart at different rows: a table whose growth a run of
+// odd glyphs broke (combining marks, box drawing), each side grown again from its own glyphs
+// and settled on a boundary of its own. One reading of the whole table: the one of the part
+// that explains more of it, carried over the other part's bytes in whole glyphs.
+std::vector<FoundFont> JoinAcrossRows(std::vector<FoundFont> kept) {
+    std::vector<FoundFont> joined;
+    for (const FoundFont& font : kept) {
+        if (!joined.empty()) {
+            FoundFont& last = joined.back();
+            const int64_t size = font.layout.ByteCount();
+            if (last.layout == font.layout && Phase(last) != Phase(font) &&
+                font.offset <= last.End() + kJoinGap * size && font.End() > last.End()) {
+                const double weight = static_cast<double>(last.glyphs + font.glyphs);
+                const double score = (last.score * static_cast<double>(last.glyphs) +
+                                      font.score * static_cast<double>(font.glyphs)) /
+                                     weight;
+                if (last.score * static_cast<double>(last.glyphs) >=
+                    font.score * static_cast<double>(font.glyphs)) {
+                    last.glyphs = (font.End() - last.offset) / size;
+                } else {
+                    const int64_t before = (font.offset - last.offset) / size;
+                    last.offset = font.offset - before * size;
+                    last.glyphs = before + font.glyphs;
+                }
+                last.score = score;
+                continue;
+            }
+        }
+        joined.push_back(font);
+    }
+    return joined;
+}
+
 } // namespace
 
 std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
@@ -83,7 +116,7 @@ std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
     }
     std::sort(kept.begin(), kept.end(),
               [](const FoundFont& a, const FoundFont& b) { return a.offset < b.offset; });
-    return kept;
+    return JoinAcrossRows(std::move(kept));
 }
 
 } // namespace zemlo::scan
