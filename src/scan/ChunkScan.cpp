@@ -899,6 +899,44 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
     return descent;
 }
 
+// The glyphs read from `start` with ink below `baseline` apart from their strokes above it: a
+// blank row, then ink again. Few designs leave marks so (Vietnamese' dots below); read a few
+// rows late, a cell ends on the next glyph's accents and capitals' tops.
+int64_t CountFloatingBelow(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                           const GlyphLayout& layout, int32_t baseline) {
+    const int32_t rows = std::min(layout.Rows(), 64);
+    const int64_t size = layout.ByteCount();
+    int64_t floating = 0;
+    for (int64_t g = 0; g < count; ++g) {
+        const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
+        if (!cell) {
+            continue;
+        }
+        bool body = false;
+        for (int32_t y = 0; y <= baseline && !body; ++y) {
+            body = RowMask(*cell, layout, y) != 0;
+        }
+        bool gap = false;
+        for (int32_t y = baseline + 1; body && y < rows; ++y) {
+            const bool inked = RowMask(*cell, layout, y) != 0;
+            if (inked && gap) {
+                ++floating;
+                break;
+            }
+            gap = gap || !inked;
+        }
+    }
+    return floating;
+}
+
+// How much more glyphs with marks floating below the baseline count against a boundary than
+// the fewest any boundary reads, as seams do, beyond the share a design may have: cedillas,
+// ogoneks and Vietnamese' dots below float so in up to a fifth of a table's glyphs, in most
+// tables in fewer than one in twenty.
+constexpr int64_t kFloatTenths = 20;
+constexpr int64_t kFloatSlack = 4;
+constexpr int64_t kFloatShare = 5;
+
 // How much a boundary with more glyphs inked across it than the clearest one counts against
 // it, in tenths of a row of descent per such glyph beside the clearest one's (and a few). It
 // weighs against a boundary and rules none out: between two glyphs both rows are inked where a
@@ -934,7 +972,17 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     const SeamCounts both = CountSeams(bytes, start, count, layout);
     const int64_t least = FewestSeams(both, rows, steps);
     const int64_t row = layout.IsSub() ? 2 : 1; // bytes a row
+    // The error of each boundary by design and seams, then by marks floating below the
+    // baseline that the best of those reads: measured from each reading's own baseline, a
+    // reading a few rows late would end its glyphs on the next one's accents and see none.
+    struct Reading {
+        int64_t error = 0;
+        int32_t kept = 1;
+        int32_t byBaseline = 0;
+    };
+    std::array<Reading, 64> readings{};
     int32_t best = 0;
+    int32_t bestBaseline = 0;
     std::tuple<int64_t, int32_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0, 0};
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) == 0) {
@@ -954,7 +1002,41 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         // Without descenders (capitals, digits) the designs of a height tell the glyphs' rows
         // apart no better than the boundary they were read from.
         const bool kept = k == keep && !descent.belowDescenders;
-        const std::tuple<int64_t, int32_t, int32_t> error{prior + seams, kept ? 0 : 1, byBaseline};
+        Reading& reading = readings[static_cast<std::size_t>(k)];
+        reading = Reading{prior + seams, kept ? 0 : 1, byBaseline};
+        const std::tuple<int64_t, int32_t, int32_t> error{reading.error, reading.kept,
+                                                          reading.byBaseline};
+        if (error < bestError) {
+            bestError = error;
+            best = k;
+            bestBaseline = rows - 1 - descent.belowBaseline;
+        }
+    }
+    std::array<int64_t, 64> floating{};
+    int64_t leastFloating = std::numeric_limits<int64_t>::max();
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) != 0) {
+            const int32_t baseline = bestBaseline - (k - best);
+            floating[static_cast<std::size_t>(k)] =
+                baseline >= 0 && baseline < rows
+                    ? CountFloatingBelow(bytes, start + k * row, count, layout, baseline)
+                    : 0;
+            leastFloating = std::min(leastFloating, floating[static_cast<std::size_t>(k)]);
+        }
+    }
+    const int64_t allowed = count / kFloatShare;
+    bestError = {std::numeric_limits<int64_t>::max(), 0, 0};
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        if ((steps >> k & 1) == 0) {
+            continue;
+        }
+        const Reading& reading = readings[static_cast<std::size_t>(k)];
+        const int64_t marks =
+            kFloatTenths *
+            std::max<int64_t>(0, floating[static_cast<std::size_t>(k)] - leastFloating - allowed) /
+            (leastFloating + kFloatSlack);
+        const std::tuple<int64_t, int32_t, int32_t> error{reading.error + marks, reading.kept,
+                                                          reading.byBaseline};
         if (error < bestError) {
             bestError = error;
             best = k;

@@ -272,7 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
         // After a 1-bit picture, white with a few dark blobs: growth back takes in its cells,
         // and where the cut leaves the picture out, its blank cells count for neither side.
         FontCase{"FullCyrSlav-TerminusBold18x10.psf.gz", GlyphLayout::Ord(2, 18), 234, 17, 21705,
-                 false, FontCase::After::Code, true}));
+                 false, FontCase::After::Code, true},
+        // Accented capitals, and in Vietnamese dots below: Fixed 16 read two rows late has the
+        // baseline and descenders of Terminus 16, and Terminus 10 x 18 read two rows late those
+        // of another 18-row design; so read, a quarter of the glyphs end on the next one's
+        // accents, apart from their own strokes.
+        FontCase{"Uni1-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 303, 150, 20011},
+        FontCase{"Vietnamese-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 244, 166, 20011},
+        FontCase{"Vietnamese-Terminus18x10.psf.gz", GlyphLayout::Sub(), 209, 214, 20011},
+        FontCase{"Uni3-Terminus18x10.psf.gz", GlyphLayout::Sub(), 267, 160, 20011}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
@@ -286,7 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Sub(), 32, 224, 20011},
                       // Reported a row early: the VGA design keeps one spare row above its
                       // letters and one below, most 14-row fonts keep theirs on top.
-                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 95, 0x30001}));
+                      FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 95, 0x30001},
+                      // Reported two rows late: eighteen glyphs of Vietnamese Terminus 10 x 18,
+                      // too few for the accents they end on to outweigh the seams.
+                      FontCase{"Vietnamese-Terminus18x10.psf.gz", GlyphLayout::Sub(), 323, 18,
+                               20011}));
 
 // The whole of a full 256-glyph table, where runs of unusual glyphs (the box-drawing ones, the
 // block and shade glyphs) break the growth that the letters learnt: nearly all of it reported,
