@@ -1012,6 +1012,12 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
             bestBaseline = rows - 1 - descent.belowBaseline;
         }
     }
+    // Where the best reads as few such glyphs as a design may have, no mark moves it: the
+    // others' errors can only grow.
+    const int64_t allowed = count / kFloatShare;
+    if (CountFloatingBelow(bytes, start + best * row, count, layout, bestBaseline) <= allowed) {
+        return best;
+    }
     std::array<int64_t, 64> floating{};
     int64_t leastFloating = std::numeric_limits<int64_t>::max();
     for (int32_t k = 0; k < rows && k < 64; ++k) {
@@ -1024,7 +1030,6 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
             leastFloating = std::min(leastFloating, floating[static_cast<std::size_t>(k)]);
         }
     }
-    const int64_t allowed = count / kFloatShare;
     bestError = {std::numeric_limits<int64_t>::max(), 0, 0};
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) == 0) {
