@@ -727,8 +727,17 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
                           clamp((m.vertical - 0.35) / 0.1) * clamp((0.85 - m.sideways) / 0.15) *
                           clamp((1.0 - m.across / (m.vertical + 0.05)) / 0.3) *
                           (m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.6) / 0.2) : 1.0);
-    const double spacing = std::max(clamp((kNoSpacingColumn - m.emptiestLetterColumn) / 0.2),
-                                    filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1));
+    // Ideographs are dense with strokes (2.2 runs a row and more) that cross the byte columns
+    // inside cells two bytes wide and more, and share much of their shapes (radicals).
+    const double ideographs = layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
+                                  ? clamp((m.runsPerRow - kIdeographRuns) / 0.2) *
+                                        clamp((m.seam - 0.9) / 0.05) *
+                                        clamp((m.structure - 0.08) / 0.02)
+                                  : 0.0;
+    // They fill the cell's width, no column left blank for spacing;
+    const double spacing =
+        std::max({clamp((kNoSpacingColumn - m.emptiestLetterColumn) / 0.2),
+                  filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1), ideographs});
     const double margin = clamp((0.6 - m.emptiestLetterRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);
@@ -736,15 +745,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // scattered bits do not;
     const double strokes =
         std::max(clamp((m.vertical - 0.12) / 0.1), clamp((m.slanted - 0.5) / 0.1));
-    // but ideographs, dense with strokes (2.2 runs a row and more) that cross the byte columns
-    // inside cells two bytes wide and more, and sharing much of their shapes (radicals), take
-    // up to 3.4 runs a row (two glyphs side by side read as one take as many, but read half as
-    // wide they read as glyphs, and so are read again);
-    const double ideographs = layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
-                                  ? clamp((m.runsPerRow - kIdeographRuns) / 0.2) *
-                                        clamp((m.seam - 0.9) / 0.05) *
-                                        clamp((m.structure - 0.08) / 0.02)
-                                  : 0.0;
+    // but ideographs take up to 3.4 runs a row (two glyphs side by side read as one take as
+    // many, but read half as wide they read as glyphs, and so are read again);
     const double simple = clamp((2.6 + 0.8 * ideographs - m.runsPerRow) / 0.8);
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.

@@ -133,9 +133,9 @@ std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string&
     return JsonLines(run.out);
 }
 
-// X11 fonts 9 pixels wide written into the subtitle cell by our own import, at its top: their
-// right bytes are nearly all blank, and the scan finds the table where the import put it.
-struct NarrowSubCase {
+// X11 fonts written into the subtitle cell by our own import, at its top: the scan finds the
+// table where the import put it.
+struct SubCase {
     const char* font;
     int32_t first = 32;
     int32_t count = 95;
@@ -143,14 +143,14 @@ struct NarrowSubCase {
     int64_t at = 0x60F03;
 };
 
-void PrintTo(const NarrowSubCase& c, std::ostream* out) {
+void PrintTo(const SubCase& c, std::ostream* out) {
     *out << c.font << " " << c.first << "+" << c.count << " at " << c.at << " in " << c.program;
 }
 
-class NarrowSubTest : public ::testing::TestWithParam<NarrowSubCase> {};
+class X11SubTest : public ::testing::TestWithParam<SubCase> {};
 
-TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
-    const NarrowSubCase& c = GetParam();
+TEST_P(X11SubTest, FindsWhatTheImportWrote) {
+    const SubCase& c = GetParam();
     const TempDir dir;
     const std::vector<nlohmann::json> lines =
         ImportAndScan(dir, "--subtitle", c.font, c.first, c.count, c.program, c.at);
@@ -161,15 +161,22 @@ TEST_P(NarrowSubTest, FindsWhatTheImportWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    X11Fonts, NarrowSubTest,
-    ::testing::Values(NarrowSubCase{"9x15.pcf.gz"}, NarrowSubCase{"9x15B.pcf.gz"},
-                      NarrowSubCase{"9x18.pcf.gz"},
+    NarrowFonts, X11SubTest,
+    // 9 pixels wide: their right bytes are nearly all blank.
+    ::testing::Values(SubCase{"9x15.pcf.gz"}, SubCase{"9x15B.pcf.gz"}, SubCase{"9x18.pcf.gz"},
                       // After bash's symbol and relocation tables, whose sparse bytes growth
                       // takes in as glyphs at the table's start (their right bytes inked): read
                       // as the font's, they inked the rows the import left blank, and the table
                       // was read two rows early.
-                      NarrowSubCase{"9x15B-ISO8859-5.pcf.gz", 160, 95, "/usr/bin/bash", 0x9000},
-                      NarrowSubCase{"9x15.pcf.gz", 192, 64, "/usr/bin/bash", 0x28003}));
+                      SubCase{"9x15B-ISO8859-5.pcf.gz", 160, 95, "/usr/bin/bash", 0x9000},
+                      SubCase{"9x15.pcf.gz", 192, 64, "/usr/bin/bash", 0x28003}));
+
+// Kanji fill their 16 x 16 pixels, no column blank for spacing, which their many strokes a row
+// (as the ideographs' own measure has them) stand for.
+INSTANTIATE_TEST_SUITE_P(
+    Ideographs, X11SubTest,
+    ::testing::Values(SubCase{"jiskan16.pcf.gz", 0x3021, 94, "/usr/bin/bash", 0x9003},
+                      SubCase{"jiskan16.pcf.gz", 0x3021, 94, "/usr/bin/bash"}));
 
 // X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code (a row of 94 of
 // the CJK sets), in Ord cells:
