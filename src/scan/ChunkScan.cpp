@@ -901,7 +901,8 @@ CellDescent MeasureDescent(std::span<const uint8_t> bytes, int64_t start, int64_
 
 // The glyphs read from `start` with ink below `baseline` apart from their strokes above it: a
 // blank row, then ink again. Few designs leave marks so (Vietnamese' dots below); read a few
-// rows late, a cell ends on the next glyph's accents and capitals' tops.
+// rows late, a cell ends on the next glyph's accents and capitals' tops. Cells inking their
+// right edge, box drawing or the filler a table grew into, are left out.
 int64_t CountFloatingBelow(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                            const GlyphLayout& layout, int32_t baseline) {
     const int32_t rows = std::min(layout.Rows(), 64);
@@ -909,7 +910,7 @@ int64_t CountFloatingBelow(std::span<const uint8_t> bytes, int64_t start, int64_
     int64_t floating = 0;
     for (int64_t g = 0; g < count; ++g) {
         const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
-        if (!cell) {
+        if (!cell || InksRightEdge(*cell, layout)) {
             continue;
         }
         bool body = false;

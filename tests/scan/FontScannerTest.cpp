@@ -51,6 +51,19 @@ Embedded InFiller(const std::vector<uint8_t>& table, std::size_t before, std::si
     return image;
 }
 
+// ImageMagick's TIFF coder module (its folder names ImageMagick's version); empty if none.
+std::string TiffCoder() {
+    const std::filesystem::path lib = "/usr/lib/x86_64-linux-gnu";
+    for (const auto& entry : std::filesystem::directory_iterator(lib)) {
+        const std::filesystem::path coder = entry.path() / "modules-Q16/coders/tiff.so";
+        if (entry.path().filename().string().starts_with("ImageMagick-") &&
+            std::filesystem::exists(coder)) {
+            return coder.string();
+        }
+    }
+    return {};
+}
+
 struct FontCase {
     const char* font;
     GlyphLayout layout;
@@ -59,7 +72,9 @@ struct FontCase {
     std::size_t before;  // odd offsets on purpose
     bool padded = false; // zero padding before the table instead of bash's code
     // What follows the table instead of the library's code.
-    enum class After { Code, Gzip, Erased } after = After::Code; // Erased: 0xFF bytes
+    // Erased: 0xFF bytes; Symbols: the dynamic symbols of ImageMagick's TIFF coder, which read
+    // as glyphs for a hundred cells and more.
+    enum class After { Code, Gzip, Erased, Symbols } after = After::Code;
     // Instead of bash's code, the first `before` bytes of ImageMagick's logo, dithered to 1 bit.
     bool picture = false;
 };
@@ -67,9 +82,10 @@ struct FontCase {
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
          << c.before << (c.padded ? " after padding" : "") << (c.picture ? " after a picture" : "")
-         << (c.after == FontCase::After::Gzip     ? ", gzip after"
-             : c.after == FontCase::After::Erased ? ", erased flash after"
-                                                  : "");
+         << (c.after == FontCase::After::Gzip      ? ", gzip after"
+             : c.after == FontCase::After::Erased  ? ", erased flash after"
+             : c.after == FontCase::After::Symbols ? ", symbols after"
+                                                   : "");
 }
 
 class RealFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -98,6 +114,13 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     }
     if (c.after == FontCase::After::Erased) {
         std::fill(image.bytes.begin() + end, image.bytes.end(), uint8_t{0xFF});
+    }
+    if (c.after == FontCase::After::Symbols) {
+        const std::string coder = TiffCoder();
+        ASSERT_FALSE(coder.empty()) << "ImageMagick's TIFF coder not installed";
+        const std::vector<uint8_t> symbols =
+            FileSlice(coder, 1903, image.bytes.size() - static_cast<std::size_t>(end));
+        std::copy(symbols.begin(), symbols.end(), image.bytes.begin() + end);
     }
     const TempDir dir;
     const std::vector<FoundFont> found = Scan(dir, image.bytes);
@@ -280,7 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Uni1-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 303, 150, 20011},
         FontCase{"Vietnamese-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 244, 166, 20011},
         FontCase{"Vietnamese-Terminus18x10.psf.gz", GlyphLayout::Sub(), 209, 214, 20011},
-        FontCase{"Uni3-Terminus18x10.psf.gz", GlyphLayout::Sub(), 267, 160, 20011}));
+        FontCase{"Uni3-Terminus18x10.psf.gz", GlyphLayout::Sub(), 267, 160, 20011},
+        // Grown on into symbols read as glyphs, a third of its cells filler's: the marks below
+        // the baseline of cells that ink their right edge tell nothing of the glyphs' rows
+        // (counted, they had the table read a row early).
+        FontCase{"CyrAsia-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 5, 218, 20011, true,
+                 FontCase::After::Symbols}));
 
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
