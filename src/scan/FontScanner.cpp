@@ -4,6 +4,7 @@
 #include "scan/ChunkScan.h"
 #include "scan/EdgePhase.h"
 #include "scan/TableMerge.h"
+#include "scan/TableMetrics.h"
 
 // Std
 #include <algorithm>
@@ -48,6 +49,26 @@ unsigned WorkerCount(const ScanOptions& options, int64_t chunks) {
     const unsigned wanted =
         options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::clamp<int64_t>(chunks, 1, wanted));
+}
+
+// The share of the glyphs of `part` inked in the last row of the cell before them too: strokes
+// its cells' boundary cuts.
+double StrokesCut(const ImageReader& image, const FoundFont& part) {
+    const int64_t size = part.layout.ByteCount();
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(part.End() - part.offset));
+    image.ReadAt(part.offset, bytes);
+    const std::span<const uint8_t> all(bytes);
+    const int32_t last = part.layout.Rows() - 1;
+    int64_t cut = 0;
+    for (int64_t g = 1; g < part.glyphs; ++g) {
+        const auto above =
+            all.subspan(static_cast<std::size_t>((g - 1) * size), static_cast<std::size_t>(size));
+        const auto below =
+            all.subspan(static_cast<std::size_t>(g * size), static_cast<std::size_t>(size));
+        cut +=
+            RowMask(above, part.layout, last) != 0 && RowMask(below, part.layout, 0) != 0 ? 1 : 0;
+    }
+    return part.glyphs > 1 ? static_cast<double>(cut) / static_cast<double>(part.glyphs - 1) : 0;
 }
 
 // What the workers share: the next chunk to take, what they found, the first failure.
@@ -105,7 +126,8 @@ public:
         if (failure_) {
             std::rethrow_exception(failure_);
         }
-        return MergeTables(std::move(found_));
+        return MergeTables(std::move(found_),
+                           [this](const FoundFont& part) { return StrokesCut(image_, part); });
     }
 
 private:
@@ -150,7 +172,8 @@ std::vector<FoundFont> ScanImage(const ImageReader& image, const ScanOptions& op
     }
     // A table carried on past its box drawing covers the rest of it, read on its own and often
     // at another row.
-    return MergeTables(std::move(found));
+    return MergeTables(std::move(found),
+                       [&image](const FoundFont& part) { return StrokesCut(image, part); });
 }
 
 } // namespace zemlo::scan

@@ -52,11 +52,20 @@ int64_t Overlap(const FoundFont& a, const FoundFont& b) {
     return std::max<int64_t>(0, std::min(a.End(), b.End()) - std::max(a.offset, b.offset));
 }
 
+// How much more often the leading part's cells may cut the other part's strokes than its own
+// cells do: a glyph in sixteen (cut so, accents and descenders meet in some).
+constexpr double kCutSlack = 1.0 / 16;
+
 // Two parts of one layout a few glyphs apart at different rows: a table whose growth a run of
 // odd glyphs broke (combining marks, box drawing), each side grown again from its own glyphs
 // and settled on a boundary of its own. One reading of the whole table: the one of the part
-// that explains more of it, carried over the other part's bytes in whole glyphs.
-std::vector<FoundFont> JoinAcrossRows(std::vector<FoundFont> kept) {
+// that explains more, carried over the other part's bytes in whole glyphs, where those read in
+// its cells cut its strokes hardly more often than its own do. Two tables with a header between
+// them read so cut the other's glyphs.
+std::vector<FoundFont> JoinAcrossRows(std::vector<FoundFont> kept, const CutShare& cutShare) {
+    if (!cutShare) {
+        return kept;
+    }
     std::vector<FoundFont> joined;
     for (const FoundFont& font : kept) {
         if (!joined.empty()) {
@@ -64,20 +73,31 @@ std::vector<FoundFont> JoinAcrossRows(std::vector<FoundFont> kept) {
             const int64_t size = font.layout.ByteCount();
             if (last.layout == font.layout && Phase(last) != Phase(font) &&
                 font.offset <= last.End() + kJoinGap * size && font.End() > last.End()) {
-                const double weight = static_cast<double>(last.glyphs + font.glyphs);
-                const double score = (last.score * static_cast<double>(last.glyphs) +
-                                      font.score * static_cast<double>(font.glyphs)) /
-                                     weight;
-                if (last.score * static_cast<double>(last.glyphs) >=
-                    font.score * static_cast<double>(font.glyphs)) {
-                    last.glyphs = (font.End() - last.offset) / size;
-                } else {
-                    const int64_t before = (font.offset - last.offset) / size;
-                    last.offset = font.offset - before * size;
-                    last.glyphs = before + font.glyphs;
+                const bool lastLeads = last.score * static_cast<double>(last.glyphs) >=
+                                       font.score * static_cast<double>(font.glyphs);
+                const FoundFont& other = lastLeads ? font : last;
+                // The other part's bytes in the leading part's cells.
+                FoundFont moved = other;
+                const int64_t lead = lastLeads ? last.offset : font.offset;
+                const int64_t apart = other.offset - lead;
+                moved.offset =
+                    lead + (apart >= 0 ? (apart + size - 1) / size : -(-apart / size)) * size;
+                moved.glyphs = (other.End() - moved.offset) / size;
+                if (moved.glyphs > 1 && cutShare(moved) <= cutShare(other) + kCutSlack) {
+                    const double weight = static_cast<double>(last.glyphs + font.glyphs);
+                    const double score = (last.score * static_cast<double>(last.glyphs) +
+                                          font.score * static_cast<double>(font.glyphs)) /
+                                         weight;
+                    if (lastLeads) {
+                        last.glyphs = (font.End() - last.offset) / size;
+                    } else {
+                        const int64_t before = (font.offset - last.offset) / size;
+                        last.offset = font.offset - before * size;
+                        last.glyphs = before + font.glyphs;
+                    }
+                    last.score = score;
+                    continue;
                 }
-                last.score = score;
-                continue;
             }
         }
         joined.push_back(font);
@@ -87,7 +107,7 @@ std::vector<FoundFont> JoinAcrossRows(std::vector<FoundFont> kept) {
 
 } // namespace
 
-std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
+std::vector<FoundFont> MergeTables(std::vector<FoundFont> found, const CutShare& cutShare) {
     std::vector<FoundFont> parts = JoinParts(std::move(found));
     std::sort(parts.begin(), parts.end(), [](const FoundFont& a, const FoundFont& b) {
         // Equal scores: the larger cell, which the smaller one's reading splits.
@@ -116,7 +136,7 @@ std::vector<FoundFont> MergeTables(std::vector<FoundFont> found) {
     }
     std::sort(kept.begin(), kept.end(),
               [](const FoundFont& a, const FoundFont& b) { return a.offset < b.offset; });
-    return JoinAcrossRows(std::move(kept));
+    return JoinAcrossRows(std::move(kept), cutShare);
 }
 
 } // namespace zemlo::scan

@@ -310,6 +310,31 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"CyrAsia-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 5, 218, 20011, true,
                  FontCase::After::Symbols}));
 
+// Two tables of one layout, a header between them: each reported at its own rows.
+// (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
+// broken by odd glyphs are not.)
+TEST(FontScannerTest, TwoTablesWithAHeaderBetweenStayApart) {
+    const ConsoleFont terminus = ReadConsoleFont("Lat15-Terminus16.psf.gz");
+    const ConsoleFont vga = ReadConsoleFont("Lat15-VGA16.psf.gz");
+    const GlyphLayout layout = GlyphLayout::Ord(1, 16);
+    for (const std::size_t header : {std::size_t{10}, std::size_t{40}, std::size_t{300}}) {
+        std::vector<uint8_t> tables = TableBytes(terminus, layout, 32, 128);
+        const std::vector<uint8_t> bytes =
+            FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x40000, header);
+        tables.insert(tables.end(), bytes.begin(), bytes.end());
+        const std::vector<uint8_t> second = TableBytes(vga, layout, 32, 128);
+        tables.insert(tables.end(), second.begin(), second.end());
+        const Embedded image = InFiller(tables, 30000, 30000);
+        const int64_t secondAt = image.offset + 128 * 16 + static_cast<int64_t>(header);
+        const TempDir dir;
+        const std::vector<FoundFont> found = Scan(dir, image.bytes);
+        ASSERT_EQ(found.size(), 2u) << "header of " << header << " bytes";
+        EXPECT_EQ((found[0].offset - image.offset) % 16, 0) << found[0].offset;
+        EXPECT_EQ((found[1].offset - secondAt) % 16, 0) << found[1].offset;
+        EXPECT_GE(found[1].glyphs, 64);
+    }
+}
+
 // Known misses of today's scanner, kept so that they run again (--gtest_also_run_disabled_tests)
 // and are switched on as it learns them: the 8 x 8 VGA table has no blank row at all and is not
 // found.

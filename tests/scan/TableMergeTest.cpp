@@ -13,10 +13,23 @@ namespace {
 const GlyphLayout k8x14 = GlyphLayout::Ord(1, 14);
 const GlyphLayout k16x28 = GlyphLayout::Ord(2, 28);
 
+// As the scan measures it, the share of a part's glyphs whose strokes its cells' boundary cuts:
+// none at the rows of the first part of each case (offsets 1000 + 14 n).
+double NoneCutAtFirstRows(const FoundFont& part) {
+    return part.offset % 14 == 1000 % 14 ? 0.0 : 0.02;
+}
+
+// Two tables with a header between them: the second read at the first one's rows has a glyph
+// in four cut, at its own none.
+double CutAtFirstRows(const FoundFont& part) {
+    return part.offset % 14 == 1000 % 14 ? 0.25 : 0.0;
+}
+
 struct MergeCase {
     const char* what;
     std::vector<FoundFont> found;
     std::vector<FoundFont> kept; // in offset order
+    CutShare cutShare = NoneCutAtFirstRows;
 };
 
 void PrintTo(const MergeCase& c, std::ostream* out) {
@@ -27,7 +40,7 @@ class TableMergeTest : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(TableMergeTest, KeepsOneReportPerTable) {
     const MergeCase& c = GetParam();
-    const std::vector<FoundFont> kept = MergeTables(c.found);
+    const std::vector<FoundFont> kept = MergeTables(c.found, c.cutShare);
     ASSERT_EQ(kept.size(), c.kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(kept[i].offset, c.kept[i].offset) << i;
@@ -57,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"parts a few glyphs apart at different rows: the second explains more",
                   {{1000 - 1, k8x14, 56, 1.0}, {1000 + 114 * 14, k8x14, 73, 0.92}},
                   {{1000, k8x14, 187, 0.955}}},
+        MergeCase{"parts at different rows, a header between: cut at the other's rows, both kept",
+                  {{1000, k8x14, 120, 0.95}, {1000 + 120 * 14 + 4, k8x14, 100, 1.0}},
+                  {{1000, k8x14, 120, 0.95}, {1000 + 120 * 14 + 4, k8x14, 100, 1.0}},
+                  CutAtFirstRows},
+        MergeCase{"parts at different rows, nothing to tell how their cells cut: both kept",
+                  {{1000, k8x14, 120, 0.95}, {1000 + 130 * 14 + 1, k8x14, 35, 0.97}},
+                  {{1000, k8x14, 120, 0.95}, {1000 + 130 * 14 + 1, k8x14, 35, 0.97}},
+                  nullptr},
         MergeCase{"parts at different rows too far apart for a run of odd glyphs: both kept",
                   {{1000, k8x14, 120, 0.95}, {1000 + 200 * 14 + 1, k8x14, 35, 0.97}},
                   {{1000, k8x14, 120, 0.95}, {1000 + 200 * 14 + 1, k8x14, 35, 0.97}}},
