@@ -325,7 +325,7 @@ TEST(FontScannerTest, TwoTablesWithAHeaderBetweenStayApart) {
         const std::vector<uint8_t> second = TableBytes(vga, layout, 32, 128);
         tables.insert(tables.end(), second.begin(), second.end());
         const Embedded image = InFiller(tables, 30000, 30000);
-        const int64_t secondAt = image.offset + 128 * 16 + static_cast<int64_t>(header);
+        const int64_t secondAt = image.offset + int64_t{128} * 16 + static_cast<int64_t>(header);
         const TempDir dir;
         const std::vector<FoundFont> found = Scan(dir, image.bytes);
         ASSERT_EQ(found.size(), 2u) << "header of " << header << " bytes";
