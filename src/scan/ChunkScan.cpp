@@ -976,12 +976,12 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     // The error of each boundary by design and seams, then by marks floating below the
     // baseline that the best of those reads: measured from each reading's own baseline, a
     // reading a few rows late would end its glyphs on the next one's accents and see none.
-    struct Reading {
+    struct Boundary {
         int64_t error = 0;
         int32_t kept = 1;
         int32_t byBaseline = 0;
     };
-    std::array<Reading, 64> readings{};
+    std::array<Boundary, 64> boundaries{};
     int32_t best = 0;
     int32_t bestBaseline = 0;
     std::tuple<int64_t, int32_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0, 0};
@@ -1003,10 +1003,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         // Without descenders (capitals, digits) the designs of a height tell the glyphs' rows
         // apart no better than the boundary they were read from.
         const bool kept = k == keep && !descent.belowDescenders;
-        Reading& reading = readings[static_cast<std::size_t>(k)];
-        reading = Reading{prior + seams, kept ? 0 : 1, byBaseline};
-        const std::tuple<int64_t, int32_t, int32_t> error{reading.error, reading.kept,
-                                                          reading.byBaseline};
+        Boundary& boundary = boundaries[static_cast<std::size_t>(k)];
+        boundary = Boundary{prior + seams, kept ? 0 : 1, byBaseline};
+        const std::tuple<int64_t, int32_t, int32_t> error{boundary.error, boundary.kept,
+                                                          boundary.byBaseline};
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -1036,13 +1036,13 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         if ((steps >> k & 1) == 0) {
             continue;
         }
-        const Reading& reading = readings[static_cast<std::size_t>(k)];
+        const Boundary& boundary = boundaries[static_cast<std::size_t>(k)];
         const int64_t marks =
             kFloatTenths *
             std::max<int64_t>(0, floating[static_cast<std::size_t>(k)] - leastFloating - allowed) /
             (leastFloating + kFloatSlack);
-        const std::tuple<int64_t, int32_t, int32_t> error{reading.error + marks, reading.kept,
-                                                          reading.byBaseline};
+        const std::tuple<int64_t, int32_t, int32_t> error{boundary.error + marks, boundary.kept,
+                                                          boundary.byBaseline};
         if (error < bestError) {
             bestError = error;
             best = k;
