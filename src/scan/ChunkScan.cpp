@@ -1644,6 +1644,11 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
 
 } // namespace
 
+int64_t GlyphsCutAtTop(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                       const GlyphLayout& layout) {
+    return CountSeams(bytes, start, count, layout)[0];
+}
+
 int64_t GlyphsPastBoxDrawing(std::span<const uint8_t> bytes, int64_t edge,
                              const GlyphLayout& layout, int64_t step) {
     const int64_t size = layout.ByteCount();

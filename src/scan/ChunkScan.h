@@ -14,6 +14,11 @@ namespace zemlo::scan {
 // neighbouring stretch's finds.
 [[nodiscard]] std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base);
 
+// The glyphs of the `count` read from `start` that are inked in their first row below a glyph
+// inked in its last: strokes the cells' boundary cuts.
+[[nodiscard]] int64_t GlyphsCutAtTop(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                                     const GlyphLayout& layout);
+
 // How many glyphs a table goes on past a run of box-drawing glyphs, whose lines, running on
 // from cell to cell by design, stop its growth: the run and the letters beyond it, counted from
 // its outermost glyph, stored at `edge` in `bytes`, in steps of `step` (+1 on from its last

@@ -4,7 +4,6 @@
 #include "scan/ChunkScan.h"
 #include "scan/EdgePhase.h"
 #include "scan/TableMerge.h"
-#include "scan/TableMetrics.h"
 
 // Std
 #include <algorithm>
@@ -54,21 +53,12 @@ unsigned WorkerCount(const ScanOptions& options, int64_t chunks) {
 // The share of the glyphs of `part` inked in the last row of the cell before them too: strokes
 // its cells' boundary cuts.
 double StrokesCut(const ImageReader& image, const FoundFont& part) {
-    const int64_t size = part.layout.ByteCount();
     std::vector<uint8_t> bytes(static_cast<std::size_t>(part.End() - part.offset));
     image.ReadAt(part.offset, bytes);
-    const std::span<const uint8_t> all(bytes);
-    const int32_t last = part.layout.Rows() - 1;
-    int64_t cut = 0;
-    for (int64_t g = 1; g < part.glyphs; ++g) {
-        const auto above =
-            all.subspan(static_cast<std::size_t>((g - 1) * size), static_cast<std::size_t>(size));
-        const auto below =
-            all.subspan(static_cast<std::size_t>(g * size), static_cast<std::size_t>(size));
-        cut +=
-            RowMask(above, part.layout, last) != 0 && RowMask(below, part.layout, 0) != 0 ? 1 : 0;
-    }
-    return part.glyphs > 1 ? static_cast<double>(cut) / static_cast<double>(part.glyphs - 1) : 0;
+    return part.glyphs > 1
+               ? static_cast<double>(GlyphsCutAtTop(bytes, 0, part.glyphs, part.layout)) /
+                     static_cast<double>(part.glyphs - 1)
+               : 0;
 }
 
 // What the workers share: the next chunk to take, what they found, the first failure.
