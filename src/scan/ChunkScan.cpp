@@ -1642,6 +1642,34 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
     return table;
 }
 
+// A small table read in cells of two or three of its glyphs stacked has too few cells to be a
+// table at all (16 glyphs make 8 such cells), so it grows into none: read then at the shorter
+// height, from each of the glyphs a cell would stack, the surest that grows (only a sure table:
+// in code, some reading of a few cells at one height or another grows by chance).
+std::optional<FoundFont> MakeTableOrStacked(std::span<const uint8_t> bytes, int64_t base,
+                                            const Candidate& candidate) {
+    std::optional<FoundFont> table = MakeTable(bytes, base, candidate);
+    const GlyphLayout& layout = candidate.layout;
+    if (table || layout.IsSub()) {
+        return table;
+    }
+    const int32_t rows = layout.Rows();
+    for (int32_t parts = 2; rows / parts >= GlyphLayout::kMinOrdRows && !table; ++parts) {
+        if (rows % parts != 0) {
+            continue;
+        }
+        const GlyphLayout shorter = GlyphLayout::Ord(layout.ByteColumns(), rows / parts);
+        for (int32_t part = 0; part < parts; ++part) {
+            const std::optional<FoundFont> other = MakeTable(
+                bytes, base, Candidate{shorter, candidate.start + int64_t{part} * shorter.Rows()});
+            if (other && other->score >= kSureScore && (!table || other->score > table->score)) {
+                table = other;
+            }
+        }
+    }
+    return table;
+}
+
 } // namespace
 
 int64_t GlyphsCutAtTop(std::span<const uint8_t> bytes, int64_t start, int64_t count,
@@ -1759,7 +1787,7 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             // the shorter readings below are tried as if it had found nothing.
             const auto grow = [&](const std::optional<Candidate>& candidate) {
                 std::optional<FoundFont> table =
-                    candidate ? OwnShape(bytes, base, MakeTable(bytes, base, *candidate))
+                    candidate ? OwnShape(bytes, base, MakeTableOrStacked(bytes, base, *candidate))
                               : std::nullopt;
                 if (table) {
                     PassBoxDrawing(bytes, base, *table);

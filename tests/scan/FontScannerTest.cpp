@@ -77,11 +77,15 @@ struct FontCase {
     enum class After { Code, Gzip, Erased, Symbols } after = After::Code;
     // Instead of bash's code, the first `before` bytes of ImageMagick's logo, dithered to 1 bit.
     bool picture = false;
+    // Instead of bash's code, the first `before` bytes of the GNU GPL's text (a firmware's
+    // licence and messages).
+    bool text = false;
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
          << c.before << (c.padded ? " after padding" : "") << (c.picture ? " after a picture" : "")
+         << (c.text ? " after text" : "")
          << (c.after == FontCase::After::Gzip      ? ", gzip after"
              : c.after == FontCase::After::Erased  ? ", erased flash after"
              : c.after == FontCase::After::Symbols ? ", symbols after"
@@ -104,6 +108,12 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
         const std::vector<uint8_t> logo = test::DitheredPicture("logo:");
         ASSERT_GE(logo.size(), c.before);
         std::copy_n(logo.begin(), c.before, image.bytes.begin());
+    }
+    if (c.text) {
+        const std::vector<uint8_t> licence =
+            FileSlice("/usr/share/common-licenses/GPL-3", 0, c.before);
+        ASSERT_EQ(licence.size(), c.before);
+        std::copy(licence.begin(), licence.end(), image.bytes.begin());
     }
     const int64_t end = image.offset + static_cast<int64_t>(c.count) * c.layout.ByteCount();
     if (c.after == FontCase::After::Gzip) {
@@ -308,7 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the baseline of cells that ink their right edge tell nothing of the glyphs' rows
         // (counted, they had the table read a row early).
         FontCase{"CyrAsia-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20), 5, 218, 20011, true,
-                 FontCase::After::Symbols}));
+                 FontCase::After::Symbols},
+        // A small table after text: in a sample of the table and the text's last bytes, cells of
+        // two glyphs stacked read best, and 24 glyphs make only 12 such cells, too few to grow
+        // into a table: read again at half the height.
+        FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 24, 20011, false,
+                 FontCase::After::Code, false, true},
+        FontCase{"Lat2-Terminus12x6.psf.gz", GlyphLayout::Ord(1, 12), 65, 20, 20011, false,
+                 FontCase::After::Code, false, true}));
 
 // Two tables of one layout, a header between them: each reported at its own rows.
 // (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
