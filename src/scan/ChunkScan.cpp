@@ -380,6 +380,9 @@ struct Region {
     // The readings worth trying in it: bit r for Ord glyphs of r rows, bit 0 for Sub.
     uint64_t readings = ~uint64_t{0};
     int32_t columns = GlyphLayout::kMaxOrdColumns; // the widest Ord reading tried
+    // The readings also tried in parts where the whole sample reads as no font: those some
+    // window in it lines up at.
+    uint64_t parts = ~uint64_t{0};
 };
 constexpr uint64_t kSubReading = 1;
 constexpr uint64_t OrdReading(int32_t rows) {
@@ -1423,14 +1426,21 @@ struct Reading {
     double score = 0;
 };
 
+// A reading needs a pixel column and a row this blank, beside the average, to be sure.
+constexpr double kSureColumn = 0.3;
+constexpr double kSureRow = 0.45;
+
+// The reading of `count` glyphs from `start`, whose emptiest column and row the caller has
+// counted; only a sure one where `sure` is asked for.
 double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t start,
-                  int64_t count, std::optional<Reading>& best) {
+                  int64_t count, std::optional<Reading>& best, const Blankest& blankest,
+                  bool sure = false) {
     const int64_t size = layout.ByteCount();
     // Most readings of filler leave no pixel column blank, nor a row (as glyphs that fill their
     // cells' width do), which a quick count shows.
-    if (const Blankest blankest = EmptiestColumnAndRow(bytes, layout, start, count);
-        blankest.column >= kFilledCellColumn ||
-        (blankest.column >= kNoSpacingColumn && blankest.row >= kFilledCellRow)) {
+    if (blankest.column >= kFilledCellColumn ||
+        (blankest.column >= kNoSpacingColumn && blankest.row >= kFilledCellRow) ||
+        (sure && (blankest.column >= kSureColumn || blankest.row >= kSureRow))) {
         return 0;
     }
     TableMetrics metrics = MeasureTable(bytes, layout, start, count, Fields::Skip);
@@ -1445,15 +1455,18 @@ double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int
         MeasureFields(bytes, layout, start, count, metrics);
         score = TableScore(metrics, layout);
     }
-    if (score > 0 && better(score)) {
+    if (score > 0 && (!sure || score >= kSureScore) && better(score)) {
         // Growth starts from the middle of the sample, away from whatever borders the table.
         best = Reading{Candidate{layout, start + count / 2 * size}, score};
     }
     return score;
 }
 
+// Samples of this many glyphs or fewer are read again in parts where they read as no font.
+constexpr int64_t kSmallSample = 32;
+
 void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const GlyphLayout& layout,
-              int64_t start, std::optional<Reading>& best) {
+              int64_t start, std::optional<Reading>& best, bool parts) {
     const int64_t size = layout.ByteCount();
     while (start - size >= begin) {
         start -= size;
@@ -1469,10 +1482,30 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     if (count < 8) {
         return;
     }
+    // A small sample may hold a small table and the filler beside it, whose cells spoil the
+    // reading of the whole (their ink fills the blank column and rows): where the whole reads as
+    // no font, it is read again without its first third and without its last, and such a
+    // reading stands only where it is sure. The blank column and row of all three are counted
+    // in one pass.
+    if (parts && fits <= kSmallSample && fits - fits / 3 >= 8) {
+        const BlankestInThirds blankest = EmptiestColumnAndRowInThirds(bytes, layout, start, fits);
+        if (ConsiderAt(bytes, layout, start, fits, best, blankest.whole) > 0) {
+            return;
+        }
+        const int64_t third = fits / 3;
+        ConsiderAt(bytes, layout, start, fits - third, best, blankest.withoutLast, true);
+        ConsiderAt(bytes, layout, start + third * size, fits - third, best, blankest.withoutFirst,
+                   true);
+        return;
+    }
     // The second sample only where the first looks like glyphs at all, which spares the time of
     // reading filler twice.
-    if (ConsiderAt(bytes, layout, start, count, best) > 0 && fits > count) {
-        ConsiderAt(bytes, layout, start + (fits - count) / 2 * size, count, best);
+    const auto at = [&](int64_t from) {
+        return ConsiderAt(bytes, layout, from, count, best,
+                          EmptiestColumnAndRow(bytes, layout, from, count));
+    };
+    if (at(start) > 0 && fits > count) {
+        at(start + (fits - count) / 2 * size);
     }
 }
 
@@ -1530,7 +1563,8 @@ std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Regio
                 const int32_t shift =
                     ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(), layout,
                                    FirstSteps(stretch->length));
-                Consider(bytes, begin, end, layout, start + shift, best);
+                Consider(bytes, begin, end, layout, start + shift, best,
+                         (sample.parts & OrdReading(rows)) != 0);
             }
         }
     }
@@ -1545,7 +1579,8 @@ std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Regio
             const int64_t start = begin + parity + 2 * static_cast<int64_t>(rows.first);
             const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
                                                  rows.Quiet(GlyphLayout::kSubRows));
-            Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best);
+            Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best,
+                     (sample.parts & kSubReading) != 0);
         }
     }
     return best;
@@ -1771,6 +1806,20 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         }
         return thrice;
     };
+    auto seenIn = [&windows](int64_t begin, int64_t end) {
+        constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
+        auto w =
+            std::lower_bound(windows.begin(), windows.end(), begin - kLongestWindow,
+                             [](const Region& window, int64_t at) { return window.begin < at; });
+        uint64_t once = 0;
+        for (; w != windows.end() && w->begin < end; ++w) {
+            if (w->end > begin) {
+                once |= w->readings;
+            }
+        }
+        return once;
+    };
+
     constexpr int64_t kSmallestHalf = 512;
     // A region this short holds a small table and the filler beside it, if anything.
     constexpr int64_t kLoneRegion = 1024;
@@ -1779,7 +1828,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         std::optional<FoundFont> before;
         for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
             next = begin + kSample / 2;
-            const Region sample{begin, std::min(region.end, begin + kSample)};
+            Region sample{begin, std::min(region.end, begin + kSample)};
+            sample.parts = seenIn(sample.begin, sample.end);
             if (sample.end <= coveredUntil) {
                 continue;
             }

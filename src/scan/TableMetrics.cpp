@@ -96,6 +96,37 @@ bool HoldsWord(std::span<const uint8_t> glyph, std::size_t columns, std::size_t 
     return false;
 }
 
+// Whether the glyph's bytes read as text: every one zero or printable ASCII, and half of them
+// letters, digits or spaces. Records of names or messages as long as the cells hold such bytes
+// in nearly every cell; a font's rows make them in half its glyphs at most (X11's 5-pixel
+// faces), in a sixth as a rule.
+enum class TextByte : uint8_t { Zero, Sign, Word, Other };
+
+constexpr std::array<TextByte, 256> kTextBytes = [] {
+    std::array<TextByte, 256> kinds{};
+    for (std::size_t b = 0; b < kinds.size(); ++b) {
+        const bool word =
+            (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ' ';
+        kinds[b] = b == 0                ? TextByte::Zero
+                   : word                ? TextByte::Word
+                   : b > ' ' && b <= '~' ? TextByte::Sign
+                                         : TextByte::Other;
+    }
+    return kinds;
+}();
+
+bool ReadsAsText(std::span<const uint8_t> glyph) {
+    std::size_t words = 0;
+    for (const uint8_t b : glyph) {
+        const TextByte kind = kTextBytes[b];
+        if (kind == TextByte::Other) {
+            return false;
+        }
+        words += kind == TextByte::Word ? 1 : 0;
+    }
+    return 2 * words >= glyph.size();
+}
+
 double Entropy(double p) {
     if (p <= 0 || p >= 1) {
         return 0;
@@ -315,6 +346,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
     int64_t sideBySide = 0;
     int64_t thin = 0;
     int64_t words = 0;
+    int64_t text = 0;
     std::vector<int32_t> setAt(size * 8, 0);
     std::vector<int64_t> inColumn(static_cast<std::size_t>(width), 0);
     std::vector<int64_t> inRow(static_cast<std::size_t>(rows), 0);
@@ -510,6 +542,7 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
                                static_cast<std::size_t>(rows))
                          ? 1
                          : 0;
+            text += fields == Fields::Vote && ReadsAsText(glyph) ? 1 : 0;
             if (!(havePrevious && previousInked && same)) {
                 ++distinct;
             }
@@ -605,6 +638,8 @@ ZEMLO_COUNTS_BITS TableMetrics MeasureTable(std::span<const uint8_t> bytes,
                              : static_cast<double>(sideBySide) / static_cast<double>(metrics.inked);
     metrics.words =
         metrics.inked == 0 ? 0 : static_cast<double>(words) / static_cast<double>(metrics.inked);
+    metrics.text =
+        metrics.inked == 0 ? 0 : static_cast<double>(text) / static_cast<double>(metrics.inked);
     metrics.commonestByte = vote.Lead();
     metrics.columnJoin = columnJoin.Value();
     const int64_t moreInk = std::max(inkByParity[0], inkByParity[1]);
@@ -631,14 +666,42 @@ constexpr std::array<uint64_t, 256> kSpread = [] {
 
 } // namespace
 
-Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes, const GlyphLayout& layout,
-                              int64_t first, int64_t count) {
-    const auto size = static_cast<std::size_t>(layout.ByteCount());
-    const auto rows = static_cast<std::size_t>(layout.Rows());
-    // Set bits per byte column and bit (Ord stores a byte column's bytes together, Sub
-    // alternates them), and per row.
+namespace {
+
+// Set bits per byte column and bit (Ord stores a byte column's bytes together, Sub alternates
+// them), and per row, over some glyphs.
+struct BitCounts {
     std::array<std::array<int64_t, 8>, 4> bits{};
     std::array<int64_t, GlyphLayout::kMaxOrdRows> inRow{};
+
+    void Add(const BitCounts& other) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                bits[c][bit] += other.bits[c][bit];
+            }
+        }
+        for (std::size_t y = 0; y < inRow.size(); ++y) {
+            inRow[y] += other.inRow[y];
+        }
+    }
+
+    [[nodiscard]] Blankest Emptiest(const GlyphLayout& layout) const {
+        std::array<int64_t, 32> inColumn{};
+        for (int32_t c = 0; c < layout.ByteColumns(); ++c) {
+            for (int32_t bit = 0; bit < 8; ++bit) {
+                inColumn[static_cast<std::size_t>(8 * c + 7 - bit)] =
+                    bits[static_cast<std::size_t>(c)][static_cast<std::size_t>(bit)];
+            }
+        }
+        return {scan::Emptiest(std::span(inColumn).first(static_cast<std::size_t>(layout.Width()))),
+                scan::Emptiest(std::span(inRow).first(static_cast<std::size_t>(layout.Rows())))};
+    }
+};
+
+void CountBits(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
+               int64_t count, BitCounts& counts) {
+    const auto size = static_cast<std::size_t>(layout.ByteCount());
+    const auto rows = static_cast<std::size_t>(layout.Rows());
     for (int64_t g = 0; g < count; ++g) {
         const std::size_t at = static_cast<std::size_t>(first) + static_cast<std::size_t>(g) * size;
         // A glyph adds at most 42 bytes to a column's lanes.
@@ -646,24 +709,44 @@ Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes, const GlyphLayout&
         for (std::size_t i = 0; i < size; ++i) {
             const uint64_t spread = kSpread[bytes[at + i]];
             lanes[layout.IsSub() ? i % 2 : i / rows] += spread;
-            inRow[layout.IsSub() ? i / 2 : i % rows] +=
+            counts.inRow[layout.IsSub() ? i / 2 : i % rows] +=
                 static_cast<int64_t>((spread * 0x0101010101010101ULL) >> 56);
         }
         for (std::size_t c = 0; c < 4; ++c) {
             for (std::size_t bit = 0; bit < 8; ++bit) {
-                bits[c][bit] += static_cast<int64_t>((lanes[c] >> (8 * bit)) & 0xFF);
+                counts.bits[c][bit] += static_cast<int64_t>((lanes[c] >> (8 * bit)) & 0xFF);
             }
         }
     }
-    std::array<int64_t, 32> inColumn{};
-    for (int32_t c = 0; c < layout.ByteColumns(); ++c) {
-        for (int32_t bit = 0; bit < 8; ++bit) {
-            inColumn[static_cast<std::size_t>(8 * c + 7 - bit)] =
-                bits[static_cast<std::size_t>(c)][static_cast<std::size_t>(bit)];
-        }
-    }
-    return {Emptiest(std::span(inColumn).first(static_cast<std::size_t>(layout.Width()))),
-            Emptiest(std::span(inRow).first(rows))};
+}
+
+} // namespace
+
+Blankest EmptiestColumnAndRow(std::span<const uint8_t> bytes, const GlyphLayout& layout,
+                              int64_t first, int64_t count) {
+    BitCounts counts;
+    CountBits(bytes, layout, first, count, counts);
+    return counts.Emptiest(layout);
+}
+
+BlankestInThirds EmptiestColumnAndRowInThirds(std::span<const uint8_t> bytes,
+                                              const GlyphLayout& layout, int64_t first,
+                                              int64_t count) {
+    const int64_t third = count / 3;
+    const int64_t size = layout.ByteCount();
+    BitCounts head;
+    BitCounts middle;
+    BitCounts tail;
+    CountBits(bytes, layout, first, third, head);
+    CountBits(bytes, layout, first + third * size, count - 2 * third, middle);
+    CountBits(bytes, layout, first + (count - third) * size, third, tail);
+    BitCounts withoutLast = head;
+    withoutLast.Add(middle);
+    BitCounts withoutFirst = middle;
+    withoutFirst.Add(tail);
+    BitCounts whole = withoutLast;
+    whole.Add(tail);
+    return {whole.Emptiest(layout), withoutLast.Emptiest(layout), withoutFirst.Emptiest(layout)};
 }
 
 void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
@@ -674,6 +757,8 @@ void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, in
     Ratio up;
     Ratio down;
     uint32_t previous[64] = {};
+    int64_t inkedGlyphs = 0;
+    int64_t text = 0;
     for (int64_t g = 0; g < count; ++g) {
         const std::span<const uint8_t> glyph =
             bytes.subspan(static_cast<std::size_t>(first + g * static_cast<int64_t>(size)), size);
@@ -685,6 +770,8 @@ void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, in
         }
         if (inked) {
             vote.Add(masks, rows, layout.ByteColumns());
+            ++inkedGlyphs;
+            text += ReadsAsText(glyph) ? 1 : 0;
         }
         // As MeasureTable does: every other glyph against the one before.
         for (int32_t y = 0; y + 1 < rows && g % 2 == 1; ++y) {
@@ -695,6 +782,8 @@ void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, in
     }
     metrics.commonestByte = vote.Lead();
     metrics.drift = std::max(up.Value(), down.Value());
+    metrics.text =
+        inkedGlyphs == 0 ? 0 : static_cast<double>(text) / static_cast<double>(inkedGlyphs);
 }
 
 namespace {
@@ -778,6 +867,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // and records of names hold a C string in half their cells or more (a font, in under a
     // tenth: in 16 glyphs in a row, under half).
     const double names = clamp((0.55 - m.words) / 0.15);
+    // and records of text as long as the cells read as text in nearly every cell;
+    const double messages = clamp((0.8 - m.text) / 0.1);
     // and records a byte longer or shorter than the cells slide a row from one cell to the next,
     // and records twice as long as the cells are most like the cell two before (glyphs, most
     // like the one before or nearly: at least 0.6 as much in Debian's fonts).
@@ -785,7 +876,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double alternate = m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.3) / 0.2) : 1.0;
     const double glyphs = spacing * margin * wrap * strokes * simple * structure * differ *
                           distinct * inked * records * text * bars * fields * paired * wide * tall *
-                          bands * pair * names * slides * alternate;
+                          bands * pair * names * messages * slides * alternate;
     // Whether the cells are the glyphs' own: strokes stop between cells, and nowhere inside one
     // (as they would with two glyphs stacked in a cell).
     const double breaks = clamp(1.0 - m.across / (m.vertical + 0.05));

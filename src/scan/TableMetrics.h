@@ -93,15 +93,18 @@ struct TableMetrics {
     // Inked glyphs holding a C string (lowercase letters and their ending zero) down a byte
     // column.
     double words = 0;
+    // Inked glyphs whose bytes are all zero or printable ASCII, half of them letters, digits or
+    // spaces: records of text.
+    double text = 0;
 };
 
 // The glyph's row `y` as a mask, leftmost pixel in bit Width() - 1.
 [[nodiscard]] uint32_t RowMask(std::span<const uint8_t> glyph, const GlyphLayout& layout,
                                int32_t y);
 
-// Whether MeasureTable votes on fields (commonestByte) and measures drift, which cost a tenth of
-// the scan's time; a reading scored only to be compared may leave them for later, as they can
-// only lower the score.
+// Whether MeasureTable votes on fields (commonestByte), measures drift and counts text, which cost
+// a tenth of the scan's time; a reading scored only to be compared may leave them for later, as
+// they can only lower the score.
 enum class Fields { Vote, Skip };
 
 // The metrics of `count` glyphs stored from bytes[first].
@@ -127,7 +130,18 @@ struct Blankest {
                                             const GlyphLayout& layout, int64_t first,
                                             int64_t count);
 
-// commonestByte and drift alone, for metrics measured with Fields::Skip.
+// The same over all `count` glyphs, over them without their last third, and without their
+// first third, in one pass.
+struct BlankestInThirds {
+    Blankest whole;
+    Blankest withoutLast;
+    Blankest withoutFirst;
+};
+[[nodiscard]] BlankestInThirds EmptiestColumnAndRowInThirds(std::span<const uint8_t> bytes,
+                                                            const GlyphLayout& layout,
+                                                            int64_t first, int64_t count);
+
+// commonestByte, drift and text alone, for metrics measured with Fields::Skip.
 void MeasureFields(std::span<const uint8_t> bytes, const GlyphLayout& layout, int64_t first,
                    int64_t count, TableMetrics& metrics);
 

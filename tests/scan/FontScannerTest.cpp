@@ -325,7 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Fixed13.psf.gz", GlyphLayout::Ord(1, 13), 32, 24, 20011, false,
                  FontCase::After::Code, false, true},
         FontCase{"Lat2-Terminus12x6.psf.gz", GlyphLayout::Ord(1, 12), 65, 20, 20011, false,
-                 FontCase::After::Code, false, true}));
+                 FontCase::After::Code, false, true},
+        // A small table between code: in the windows where its boundaries line up, a few cells
+        // of code beside its glyphs ink their blank column and rows, and every reading of them
+        // fails; without a third of them at one end, they read surely.
+        FontCase{"Lat2-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 97, 24, 20011},
+        FontCase{"Thai-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 97, 24, 20011}));
 
 // Two tables of one layout, a header between them: each reported at its own rows.
 // (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
@@ -522,6 +527,23 @@ TEST(FontScannerTest, ReportsNoTextTable) {
     }
 }
 
+// ImageMagick's PNG coder names the PNG chunks it knows in 9-byte records ("    bKGD", a NUL):
+// read as 8 x 9 glyphs, the spaces' one bit is a stem down every cell and the letters look like
+// strokes beside it. Every cell reads as text, which a font's seldom do. No font.
+TEST(FontScannerTest, RecordsOfTextReadAsNoFont) {
+    std::string coder = TiffCoder();
+    ASSERT_FALSE(coder.empty()) << "ImageMagick's coders not installed";
+    coder.replace(coder.rfind("tiff.so"), 7, "png.so");
+    const std::vector<uint8_t> program = FileSlice(coder, 0, std::filesystem::file_size(coder));
+    const std::string chunks("    bKGD\0    caNv\0", 18);
+    const auto at = std::search(program.begin(), program.end(), chunks.begin(), chunks.end());
+    ASSERT_NE(at, program.end()) << coder << " holds no chunk names";
+    const GlyphLayout layout = GlyphLayout::Ord(1, 9);
+    const TableMetrics metrics = MeasureTable(program, layout, at - program.begin() - 9, 25);
+    EXPECT_GT(metrics.text, 0.8);
+    EXPECT_LT(TableScore(metrics, layout), kReportScore);
+}
+
 // A table of byte values, each stored 14 times and two zeros after (as one of Debian's programs
 // holds 0x40 down to 0x01), reads as 8 x 16 glyphs of vertical bars: blank rows, stems, no
 // wrapping. No font.
@@ -712,6 +734,20 @@ TEST(FontScannerTest, QuickColumnCountIsTheFullMeasures) {
                 << r.font << " as " << r.layout << (bytes == &code ? ", bash's code" : "");
             EXPECT_DOUBLE_EQ(quick.row, full.emptiestRow)
                 << r.font << " as " << r.layout << (bytes == &code ? ", bash's code" : "");
+            // Counted in thirds, in one pass: as each part counted alone.
+            const int64_t third = count / 3;
+            const int64_t size = r.layout.ByteCount();
+            const BlankestInThirds thirds =
+                EmptiestColumnAndRowInThirds(*bytes, r.layout, 0, count);
+            const Blankest head = EmptiestColumnAndRow(*bytes, r.layout, 0, count - third);
+            const Blankest tail =
+                EmptiestColumnAndRow(*bytes, r.layout, third * size, count - third);
+            for (const auto& [counted, alone] :
+                 {std::pair{thirds.whole, quick}, std::pair{thirds.withoutLast, head},
+                  std::pair{thirds.withoutFirst, tail}}) {
+                EXPECT_DOUBLE_EQ(counted.column, alone.column) << r.font << " as " << r.layout;
+                EXPECT_DOUBLE_EQ(counted.row, alone.row) << r.font << " as " << r.layout;
+            }
         }
     }
 }
