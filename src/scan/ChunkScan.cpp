@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -488,11 +489,10 @@ constexpr double kSureScore = 0.7;
 std::vector<Region> RunsOfOneReading(const std::vector<Region>& windows) {
     std::vector<Region> runs;
     std::array<std::optional<Region>, GlyphLayout::kMaxOrdRows + 1> open{};
+    // Every run, a single window too: a table of 16 glyphs lines up in one or two. As many
+    // line up by chance in code, but a table read from a run counts only where it is sure.
     const auto close = [&runs](std::optional<Region>& run) {
-        // Three windows at least (two windows' length, as they overlap by half), as for the
-        // pieces: fewer line up by chance in code.
-        if (run &&
-            run->end - run->begin >= 2 * int64_t{kPeriods} * std::countr_zero(run->readings)) {
+        if (run) {
             runs.push_back(*run);
         }
         run.reset();

@@ -96,10 +96,10 @@ bool HoldsWord(std::span<const uint8_t> glyph, std::size_t columns, std::size_t 
     return false;
 }
 
-// Whether the glyph's bytes read as text: every one zero or printable ASCII, and half of them
-// letters, digits or spaces. Records of names or messages as long as the cells hold such bytes
-// in nearly every cell; a font's rows make them in half its glyphs at most (X11's 5-pixel
-// faces), in a sixth as a rule.
+// Whether the glyph's bytes read as text: every one zero or printable ASCII, four of them or
+// more letters, digits or spaces, three of those different. Records of names or messages as long
+// as the cells hold such bytes in half their cells and more; a font's rows make them in a
+// quarter of its glyphs at most (X11's clR6x13), in a tenth as a rule.
 enum class TextByte : uint8_t { Zero, Sign, Word, Other };
 
 constexpr std::array<TextByte, 256> kTextBytes = [] {
@@ -116,15 +116,26 @@ constexpr std::array<TextByte, 256> kTextBytes = [] {
 }();
 
 bool ReadsAsText(std::span<const uint8_t> glyph) {
-    std::size_t words = 0;
+    constexpr int32_t kWords = 4;
+    constexpr int32_t kDifferent = 3;
+    int32_t words = 0;
+    std::array<uint8_t, kDifferent> seen{};
+    int32_t different = 0;
     for (const uint8_t b : glyph) {
         const TextByte kind = kTextBytes[b];
         if (kind == TextByte::Other) {
             return false;
         }
-        words += kind == TextByte::Word ? 1 : 0;
+        if (kind != TextByte::Word) {
+            continue;
+        }
+        ++words;
+        if (different < kDifferent &&
+            std::find(seen.begin(), seen.begin() + different, b) == seen.begin() + different) {
+            seen[static_cast<std::size_t>(different++)] = b;
+        }
     }
-    return 2 * words >= glyph.size();
+    return words >= kWords && different >= kDifferent;
 }
 
 double Entropy(double p) {
@@ -867,8 +878,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // and records of names hold a C string in half their cells or more (a font, in under a
     // tenth: in 16 glyphs in a row, under half).
     const double names = clamp((0.55 - m.words) / 0.15);
-    // and records of text as long as the cells read as text in nearly every cell;
-    const double messages = clamp((0.8 - m.text) / 0.1);
+    // and records of text as long as the cells read as text in half their cells;
+    const double messages = clamp((0.45 - m.text) / 0.1);
     // and records a byte longer or shorter than the cells slide a row from one cell to the next,
     // and records twice as long as the cells are most like the cell two before (glyphs, most
     // like the one before or nearly: at least 0.6 as much in Debian's fonts).

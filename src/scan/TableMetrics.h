@@ -93,7 +93,7 @@ struct TableMetrics {
     // Inked glyphs holding a C string (lowercase letters and their ending zero) down a byte
     // column.
     double words = 0;
-    // Inked glyphs whose bytes are all zero or printable ASCII, half of them letters, digits or
+    // Inked glyphs whose bytes are all zero or printable ASCII, four of them letters, digits or
     // spaces: records of text.
     double text = 0;
 };

@@ -330,7 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
         // of code beside its glyphs ink their blank column and rows, and every reading of them
         // fails; without a third of them at one end, they read surely.
         FontCase{"Lat2-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 97, 24, 20011},
-        FontCase{"Thai-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 97, 24, 20011}));
+        FontCase{"Thai-Fixed16.psf.gz", GlyphLayout::Ord(1, 16), 97, 24, 20011},
+        // Sixteen to twenty-four glyphs line up in a window or two of their height only, too
+        // few for the pieces and the runs of three windows: a single window is read as well.
+        FontCase{"FullCyrSlav-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 97, 16, 20011, true},
+        FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 160, 20, 20011, true},
+        FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 97, 24, 20011, false,
+                 FontCase::After::Code, false, true}));
 
 // Two tables of one layout, a header between them: each reported at its own rows.
 // (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
@@ -527,21 +533,36 @@ TEST(FontScannerTest, ReportsNoTextTable) {
     }
 }
 
-// ImageMagick's PNG coder names the PNG chunks it knows in 9-byte records ("    bKGD", a NUL):
-// read as 8 x 9 glyphs, the spaces' one bit is a stem down every cell and the letters look like
-// strokes beside it. Every cell reads as text, which a font's seldom do. No font.
+// Records of text as long as the cells: ImageMagick's PNG coder names the PNG chunks it knows in
+// 9-byte records ("    bKGD", a NUL), its library names its functions in 16-byte ones
+// ("SetGeometryInfo", a NUL). Read so, the bits every letter's code sets look like stems and
+// the letters like strokes beside them; but half the cells and more read as text, which a
+// font's seldom do. No font.
 TEST(FontScannerTest, RecordsOfTextReadAsNoFont) {
     std::string coder = TiffCoder();
     ASSERT_FALSE(coder.empty()) << "ImageMagick's coders not installed";
     coder.replace(coder.rfind("tiff.so"), 7, "png.so");
-    const std::vector<uint8_t> program = FileSlice(coder, 0, std::filesystem::file_size(coder));
-    const std::string chunks("    bKGD\0    caNv\0", 18);
-    const auto at = std::search(program.begin(), program.end(), chunks.begin(), chunks.end());
-    ASSERT_NE(at, program.end()) << coder << " holds no chunk names";
-    const GlyphLayout layout = GlyphLayout::Ord(1, 9);
-    const TableMetrics metrics = MeasureTable(program, layout, at - program.begin() - 9, 25);
-    EXPECT_GT(metrics.text, 0.8);
-    EXPECT_LT(TableScore(metrics, layout), kReportScore);
+    struct Records {
+        std::string file;
+        std::string text; // the first record's
+        int64_t from;     // where the reading starts, from the text
+        GlyphLayout layout;
+        int64_t count;
+    };
+    for (const Records& r :
+         {Records{coder, std::string("    bKGD\0    caNv\0", 18), -9, GlyphLayout::Ord(1, 9), 25},
+          Records{"/usr/lib/x86_64-linux-gnu/libMagickCore-6.Q16.so.6.0.0",
+                  std::string("SetGeometryInfo\0SetGeometryInfo\0", 32), 0, GlyphLayout::Ord(1, 16),
+                  226}}) {
+        const std::vector<uint8_t> program =
+            FileSlice(r.file, 0, std::filesystem::file_size(r.file));
+        const auto at = std::search(program.begin(), program.end(), r.text.begin(), r.text.end());
+        ASSERT_NE(at, program.end()) << r.file << " holds no such records";
+        const TableMetrics metrics =
+            MeasureTable(program, r.layout, at - program.begin() + r.from, r.count);
+        EXPECT_GT(metrics.text, 0.45) << r.file;
+        EXPECT_LT(TableScore(metrics, r.layout), kReportScore) << r.file;
+    }
 }
 
 // A table of byte values, each stored 14 times and two zeros after (as one of Debian's programs
