@@ -1787,37 +1787,27 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     constexpr int64_t kPiece = 1024;
     const std::vector<Region> windows = FindWindows(bytes);
     const std::vector<Region> runs = RunsOfOneReading(windows);
-    // The readings of the windows that overlap [begin, end).
+    // The readings of the windows that overlap [begin, end): those seen in one at least, and
+    // those seen in three (a reading seen in fewer is as often chance in code as a table).
+    struct Seen {
+        uint64_t once = 0;
+        uint64_t thrice = 0;
+    };
     auto readingsIn = [&windows](int64_t begin, int64_t end) {
         constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
         auto w =
             std::lower_bound(windows.begin(), windows.end(), begin - kLongestWindow,
                              [](const Region& window, int64_t at) { return window.begin < at; });
-        // A reading seen in fewer than three windows is as often chance in code as a table.
-        uint64_t once = 0;
+        Seen seen;
         uint64_t twice = 0;
-        uint64_t thrice = 0;
         for (; w != windows.end() && w->begin < end; ++w) {
             if (w->end > begin) {
-                thrice |= twice & w->readings;
-                twice |= once & w->readings;
-                once |= w->readings;
+                seen.thrice |= twice & w->readings;
+                twice |= seen.once & w->readings;
+                seen.once |= w->readings;
             }
         }
-        return thrice;
-    };
-    auto seenIn = [&windows](int64_t begin, int64_t end) {
-        constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
-        auto w =
-            std::lower_bound(windows.begin(), windows.end(), begin - kLongestWindow,
-                             [](const Region& window, int64_t at) { return window.begin < at; });
-        uint64_t once = 0;
-        for (; w != windows.end() && w->begin < end; ++w) {
-            if (w->end > begin) {
-                once |= w->readings;
-            }
-        }
-        return once;
+        return seen;
     };
 
     constexpr int64_t kSmallestHalf = 512;
@@ -1829,7 +1819,7 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
             next = begin + kSample / 2;
             Region sample{begin, std::min(region.end, begin + kSample)};
-            sample.parts = seenIn(sample.begin, sample.end);
+            sample.parts = readingsIn(sample.begin, sample.end).once;
             if (sample.end <= coveredUntil) {
                 continue;
             }
@@ -1868,7 +1858,7 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 piecedUntil = part.end;
                 // Only the readings the windows there line up at; and tables of glyphs three
                 // or four bytes wide are seldom small enough to drown in a sample.
-                part.readings = readingsIn(part.begin, part.end);
+                part.readings = readingsIn(part.begin, part.end).thrice;
                 part.columns = 2;
                 if (part.readings != 0 && part.end > coveredUntil) {
                     table = grow(BestReading(bytes, part));
