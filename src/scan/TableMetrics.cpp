@@ -811,6 +811,18 @@ double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
     return layout.ByteColumns() == 1 || m.seam >= kCrossingSeams ? 0.75 : 0.65;
 }
 
+// Bold and VGA-style faces of 12 rows and more, drawn for the 9-dot cells of PC hardware (whose
+// ninth column is the spacing), ink all 8 columns of their letters: the emptiest one up to 0.45
+// of the average (TerminusBoldVGA 14 and 16). Records of a few bytes read in shorter cells ink
+// their emptiest column as much (a program's 8-byte records as 8 x 8 cells), and faces that
+// short seldom do.
+constexpr int32_t kNinthColumnRows = 12;
+constexpr double kNinthColumnSpacing = 0.45;
+
+double NoSpacingLetterColumn(const GlyphLayout& layout) {
+    return layout.Rows() >= kNinthColumnRows ? kNinthColumnSpacing : kNoSpacingColumn;
+}
+
 } // namespace
 
 double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
@@ -820,10 +832,11 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     // Whether these are glyphs at all:
     // a spacing column nearly blank in every glyph, rows above or below the letters too; glyphs
-    // that fill the cell's width keep a blank row, strokes running down, and stop at the cell's
+    // that fill the cell's width keep a blank row (their box drawing aside, whose lines cross
+    // every row), strokes running down, and stop at the cell's
     // edges, and each is most like the one before (halves of wider glyphs, read as glyphs, are
     // most like the half two cells before; two glyphs stacked in a cell run on across the cell);
-    const double filled = clamp((kFilledCellRow - m.emptiestRow) / 0.05) *
+    const double filled = clamp((kFilledCellRow - m.emptiestLetterRow) / 0.05) *
                           clamp((m.vertical - 0.35) / 0.1) * clamp((0.85 - m.sideways) / 0.15) *
                           clamp((1.0 - m.across / (m.vertical + 0.05)) / 0.3) *
                           (m.repeat > 0 ? clamp((m.neighbour / m.repeat - 0.6) / 0.2) : 1.0);
@@ -836,7 +849,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
                                   : 0.0;
     // They fill the cell's width, no column left blank for spacing;
     const double spacing =
-        std::max({clamp((kNoSpacingColumn - m.emptiestLetterColumn) / 0.2),
+        std::max({clamp((NoSpacingLetterColumn(layout) - m.emptiestLetterColumn) / 0.2),
                   filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1), ideographs});
     const double margin = clamp((0.6 - m.emptiestLetterRow) / 0.25);
     // a picture or code stored byte after byte runs on from one byte into the next;

@@ -112,7 +112,7 @@ enum class Fields { Vote, Skip };
                                         int64_t first, int64_t count, Fields fields = Fields::Vote);
 
 // A least inked pixel column this full beside the average one leaves no spacing column: no
-// font (TableScore is 0)...
+// font (TableScore is 0; for letters in cells of 12 rows and more, 0.45)...
 inline constexpr double kNoSpacingColumn = 0.4;
 // ...unless its glyphs fill their cells' width, as Ethiopian's and Arabic's do, and leave a row
 // this blank instead (fully so at a tenth of the average row, Ethiopian's syllables often ink

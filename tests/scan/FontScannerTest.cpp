@@ -263,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Bold VGA letters beside box drawing, whose lines run on into the next cell across and
         // down: where the table's letters are read apart from it, so are their strokes.
         FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 160, 203, 20011},
+        // Bold VGA letters ink all 8 columns (the ninth, blank, was the hardware's), and their
+        // box drawing every row: the letters' emptiest column and row are the font's.
+        FontCase{"FullCyrAsia-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 139, 137, 20011,
+                 true, FontCase::After::Gzip},
+        FontCase{"FullGreek-TerminusBoldVGA16.psf.gz", GlyphLayout::Ord(1, 16), 163, 119, 20011,
+                 true, FontCase::After::Gzip},
+        // Arabic's joining forms run out to both edges of the cell beside box drawing.
+        FontCase{"Arabic-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 122, 70, 20011, true},
         // Letters, the code page's 48 box-drawing glyphs and letters again: growth stops at
         // the run, on from the first letters and back from the last ones.
         FontCase{"FullCyrSlav-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 128, 128, 20011},
