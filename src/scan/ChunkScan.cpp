@@ -1596,17 +1596,22 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
 
 // How much surer a reading in cells of one shape must be than one in cells of another to stand.
 constexpr double kOtherShapeScore = 0.1;
+// A column narrower, the cell as large: glyphs narrower than their cells (a proportional face
+// drawn at the left of 32-pixel cells) read so nearly as surely, their lower rows in the next
+// column, so that reading stands only where it reads the table at least as surely.
+constexpr double kNarrowerShapeScore = 0.0;
 
 // The table read again from its middle in cells of `layout`, if that reads it nearly as surely
-// over at least half its length.
+// (`margin` less at most) over at least half its length.
 std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
-                                const FoundFont& table, const GlyphLayout& layout, int64_t shift) {
+                                const FoundFont& table, const GlyphLayout& layout, int64_t shift,
+                                double margin = kOtherShapeScore) {
     const int64_t middle = table.offset - base + table.glyphs / 2 * table.layout.ByteCount();
     const std::optional<FoundFont> other =
         MakeTable(bytes, base, Candidate{layout, middle + shift});
     const bool asLong =
         other && other->glyphs * layout.ByteCount() * 2 >= table.glyphs * table.layout.ByteCount();
-    return asLong && other->score >= table.score - kOtherShapeScore ? other : std::nullopt;
+    return asLong && other->score >= table.score - margin ? other : std::nullopt;
 }
 
 // A table read in cells of another shape than its glyphs': two or three of them stacked (whole
@@ -1614,7 +1619,7 @@ std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
 // is blank, cells as large but a column narrower and taller (glyphs 16 pixels wide and 18 rows
 // read as 24 x 12: the lower rows then sit in the middle column), or one column twice the
 // glyphs' height, or two glyphs side by side. The shorter, narrower or wider reading where it
-// reads the table nearly as surely.
+// reads the table nearly as surely (the narrower one: as surely).
 std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
                                   std::optional<FoundFont> table) {
     if (!table || table->layout.IsSub()) {
@@ -1657,8 +1662,8 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
             const GlyphLayout narrower = GlyphLayout::Ord(columns - 1, size / (columns - 1));
             // Any of its columns may open the cell.
             for (int32_t open = 0; open < columns - 1; ++open) {
-                if (auto other =
-                        ReadAs(bytes, base, *table, narrower, int64_t{open} * narrower.Rows())) {
+                if (auto other = ReadAs(bytes, base, *table, narrower,
+                                        int64_t{open} * narrower.Rows(), kNarrowerShapeScore)) {
                     return other;
                 }
             }

@@ -9,8 +9,12 @@
 
 // Std
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -703,6 +707,66 @@ TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
     EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
         << "offset " << found[0].offset << ", true start " << image.offset;
     EXPECT_GE(2 * found[0].glyphs, cells);
+}
+
+// A proportional face drawn at the left of 32-pixel cells leaves the last byte column blank, as
+// glyphs of 24 pixels read a column too wide would; read as 24 x 40 (the cell as large), its
+// glyphs still read nearly as surely, their lower rows in the next column. The cell is theirs.
+// `count` glyphs of a DejaVu face from code `first` as the evaluation set draws them (its
+// renderer, bench/scan-eval/render_ttf.cpp): at the largest size up to `pixels` that fits the
+// cell's height, each glyph centred on its advance, stored under `layout`.
+std::vector<uint8_t> RenderedAsEvaluated(const std::string& face, const GlyphLayout& layout,
+                                         int32_t pixels, uint32_t first, uint32_t count) {
+    const std::string command =
+        std::string(ZEMLO_RENDER_TTF) + " /usr/share/fonts/truetype/dejavu/" + face + " " +
+        std::to_string(pixels) + " " + std::to_string(layout.Width()) + " " +
+        std::to_string(layout.Rows()) + " " + std::to_string(first) + " " + std::to_string(count);
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        throw std::runtime_error("cannot start " + command);
+    }
+    std::vector<GlyphBitmap> glyphs;
+    std::array<char, 64> line{};
+    for (int64_t row = 0; std::fgets(line.data(), line.size(), pipe.get()) != nullptr; ++row) {
+        if (row % layout.Rows() == 0) {
+            glyphs.emplace_back(layout.Width(), layout.Rows());
+        }
+        for (int32_t x = 0; x < layout.Width() && line[static_cast<std::size_t>(x)] != 0; ++x) {
+            if (line[static_cast<std::size_t>(x)] == '1') {
+                glyphs.back().Set(x, static_cast<int32_t>(row % layout.Rows()), true);
+            }
+        }
+    }
+    if (glyphs.size() != count) {
+        throw std::runtime_error("the renderer drew " + std::to_string(glyphs.size()) + " glyphs");
+    }
+    return EncodeGlyphs(layout, glyphs);
+}
+
+// A bold proportional face centred in 32-pixel cells: its narrow glyphs leave the last byte
+// column blank, its wide ones (M, W) ink the first, as glyphs of 24 pixels read a column too wide
+// would. Read as 24 x 40 (the cell as large), the glyphs still read nearly as surely, their lower
+// rows in the next column; the cell is theirs.
+TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
+    const GlyphLayout layout = GlyphLayout::Ord(4, 30);
+    struct Run {
+        uint32_t first;
+        uint32_t count;
+    };
+    // Latin-1's letters; and capitals, lower case and Latin-1's letters, the codes between blank.
+    for (const auto [first, count] : {Run{141, 83}, Run{64, 144}}) {
+        Embedded image = InFiller(
+            RenderedAsEvaluated("DejaVuSans-Bold.ttf", layout, 30, first, count), 30001, 40000);
+        std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+        const TempDir dir;
+        const std::vector<FoundFont> found = Scan(dir, image.bytes);
+        ASSERT_EQ(found.size(), 1u) << "from " << first;
+        EXPECT_EQ(found[0].layout, layout) << "from " << first;
+        EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+            << "from " << first << ": offset " << found[0].offset << ", true start "
+            << image.offset;
+        EXPECT_GE(2 * found[0].glyphs, count) << "from " << first;
+    }
 }
 
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
