@@ -1596,9 +1596,9 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
 
 // How much surer a reading in cells of one shape must be than one in cells of another to stand.
 constexpr double kOtherShapeScore = 0.1;
-// A column narrower, the cell as large: glyphs narrower than their cells (a proportional face
-// drawn at the left of 32-pixel cells) read so nearly as surely, their lower rows in the next
-// column, so that reading stands only where it reads the table at least as surely.
+// A column narrower, the cell as large: glyphs narrower than their cells (a bold proportional
+// face centred on its advance in 32-pixel cells) read so nearly as surely, their lower rows in
+// the next column, so that reading stands only where it reads the table at least as surely.
 constexpr double kNarrowerShapeScore = 0.0;
 
 // The table read again from its middle in cells of `layout`, if that reads it nearly as surely

@@ -812,10 +812,10 @@ double RepeatAllowed(const TableMetrics& m, const GlyphLayout& layout) {
 }
 
 // Bold and VGA-style faces of 12 rows and more, drawn for the 9-dot cells of PC hardware (whose
-// ninth column is the spacing), ink all 8 columns of their letters: the emptiest one up to 0.45
-// of the average (TerminusBoldVGA 14 and 16). Records of a few bytes read in shorter cells ink
-// their emptiest column as much (a program's 8-byte records as 8 x 8 cells), and faces that
-// short seldom do.
+// ninth column is the spacing), ink all 8 columns of their letters: the emptiest one holds 0.3
+// to 0.5 of the average column's ink (TerminusBoldVGA 14 and 16). Records of a few bytes read in
+// shorter cells ink their emptiest column as much (a program's 8-byte records as 8 x 8 cells),
+// and faces that short seldom do.
 constexpr int32_t kNinthColumnRows = 12;
 constexpr double kNinthColumnSpacing = 0.45;
 
@@ -833,9 +833,9 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     // Whether these are glyphs at all:
     // a spacing column nearly blank in every glyph, rows above or below the letters too; glyphs
     // that fill the cell's width keep a blank row (their box drawing aside, whose lines cross
-    // every row), strokes running down, and stop at the cell's
-    // edges, and each is most like the one before (halves of wider glyphs, read as glyphs, are
-    // most like the half two cells before; two glyphs stacked in a cell run on across the cell);
+    // every row), strokes running down, and stop at the cell's edges, and each is most like the
+    // one before (halves of wider glyphs, read as glyphs, are most like the half two cells
+    // before; two glyphs stacked in a cell run on across the cell);
     const double filled = clamp((kFilledCellRow - m.emptiestLetterRow) / 0.05) *
                           clamp((m.vertical - 0.35) / 0.1) * clamp((0.85 - m.sideways) / 0.15) *
                           clamp((1.0 - m.across / (m.vertical + 0.05)) / 0.3) *

@@ -709,9 +709,6 @@ TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
     EXPECT_GE(2 * found[0].glyphs, cells);
 }
 
-// A proportional face drawn at the left of 32-pixel cells leaves the last byte column blank, as
-// glyphs of 24 pixels read a column too wide would; read as 24 x 40 (the cell as large), its
-// glyphs still read nearly as surely, their lower rows in the next column. The cell is theirs.
 // `count` glyphs of a DejaVu face from code `first` as the evaluation set draws them (its
 // renderer, bench/scan-eval/render_ttf.cpp): at the largest size up to `pixels` that fits the
 // cell's height, each glyph centred on its advance, stored under `layout`.
