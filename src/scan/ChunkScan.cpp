@@ -1596,6 +1596,10 @@ std::optional<Candidate> BestReading(std::span<const uint8_t> bytes, const Regio
 
 // How much surer a reading in cells of one shape must be than one in cells of another to stand.
 constexpr double kOtherShapeScore = 0.1;
+// Stacked two or three a cell, small glyphs that reach their cells' top and bottom rows (X11's
+// 4 x 6 and 6 x 9) hide inside each cell two of every three boundaries their strokes meet
+// across, and read up to 0.15 more surely so than in their own cells.
+constexpr double kShorterShapeScore = 0.2;
 // A column narrower, the cell as large: glyphs narrower than their cells (a bold proportional
 // face centred on its advance in 32-pixel cells) read so nearly as surely, their lower rows in
 // the next column, so that reading stands only where it reads the table at least as surely.
@@ -1619,7 +1623,7 @@ std::optional<FoundFont> ReadAs(std::span<const uint8_t> bytes, int64_t base,
 // is blank, cells as large but a column narrower and taller (glyphs 16 pixels wide and 18 rows
 // read as 24 x 12: the lower rows then sit in the middle column), or one column twice the
 // glyphs' height, or two glyphs side by side. The shorter, narrower or wider reading where it
-// reads the table nearly as surely (the narrower one: as surely).
+// reads the table nearly as surely (the narrower one: as surely; the shorter one: less so).
 std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
                                   std::optional<FoundFont> table) {
     if (!table || table->layout.IsSub()) {
@@ -1634,7 +1638,8 @@ std::optional<FoundFont> OwnShape(std::span<const uint8_t> bytes, int64_t base,
         }
         const GlyphLayout shorter = GlyphLayout::Ord(columns, rows / parts);
         for (int32_t part = 0; part < parts; ++part) {
-            if (auto other = ReadAs(bytes, base, *table, shorter, int64_t{part} * shorter.Rows())) {
+            if (auto other = ReadAs(bytes, base, *table, shorter, int64_t{part} * shorter.Rows(),
+                                    kShorterShapeScore)) {
                 return other;
             }
         }

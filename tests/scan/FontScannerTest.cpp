@@ -609,17 +609,21 @@ TEST(FontScannerTest, HalvesOfNarrowGlyphsReadAsNoFont) {
     }
 }
 
-// `count` glyphs of a DejaVu face (fonts-dejavu-core) from code `first`, drawn at 1 bit to fit
-// `layout` as our own import draws them, stored under it.
-std::vector<uint8_t> DejaVuTable(const std::string& face, const GlyphLayout& layout, uint32_t first,
+// `count` glyphs of the font file at `path` from code `first`, fitted to `layout` as our own
+// import fits them (outline faces drawn at 1 bit), stored under it.
+std::vector<uint8_t> FittedTable(const std::string& path, const GlyphLayout& layout, uint32_t first,
                                  uint32_t count) {
     FontRequest request;
     request.layout = layout;
     request.first = first;
     request.count = count;
-    const FittedGlyphs fitted =
-        FitGlyphs(LoadFont("/usr/share/fonts/truetype/dejavu/" + face, request), layout);
-    return EncodeGlyphs(layout, fitted.glyphs);
+    return EncodeGlyphs(layout, FitGlyphs(LoadFont(path, request), layout).glyphs);
+}
+
+// The same of a DejaVu face (fonts-dejavu-core).
+std::vector<uint8_t> DejaVuTable(const std::string& face, const GlyphLayout& layout, uint32_t first,
+                                 uint32_t count) {
+    return FittedTable("/usr/share/fonts/truetype/dejavu/" + face, layout, first, count);
 }
 
 // DejaVu drawn at 1 bit as firmware fonts of 18 to 42 rows are: its accented letters (À to Ù),
@@ -764,6 +768,23 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
             << image.offset;
         EXPECT_GE(2 * found[0].glyphs, count) << "from " << first;
     }
+}
+
+// Small glyphs that reach their cells' top and bottom rows (X11's 4 x 6: KOI8-R's box drawing
+// and Cyrillic) read more surely three a cell, where two of every three boundaries their
+// strokes meet across lie inside the cell, than in their own cells; they are still the glyphs.
+TEST(FontScannerTest, SmallGlyphsReadStackedKeepTheirHeight) {
+    const GlyphLayout layout = GlyphLayout::Ord(1, 6);
+    Embedded image = InFiller(
+        FittedTable("/usr/share/fonts/X11/misc/4x6-KOI8-R.pcf.gz", layout, 128, 128), 20011, 40000);
+    std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+        << "offset " << found[0].offset << ", true start " << image.offset;
+    EXPECT_GE(2 * found[0].glyphs, 128);
 }
 
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
