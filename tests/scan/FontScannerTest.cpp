@@ -666,6 +666,21 @@ TEST(FontScannerTest, OutlineGlyphsStartWhereTheirFaceFitsTheCell) {
     }
 }
 
+// `table` (glyphs of `layout`) after `before` bytes of zero padding, code after it: one report,
+// in its layout, a whole number of glyphs from its start and covering half of it at least.
+void ExpectTheTableAfterPadding(const std::vector<uint8_t>& table, const GlyphLayout& layout,
+                                std::size_t before, const std::string& what) {
+    Embedded image = InFiller(table, before, 40000);
+    std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u) << what;
+    EXPECT_EQ(found[0].layout, layout) << what;
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+        << what << ": offset " << found[0].offset << ", true start " << image.offset;
+    EXPECT_GE(2 * found[0].glyphs, static_cast<int64_t>(table.size()) / layout.ByteCount()) << what;
+}
+
 // Outline glyphs centred in 32-pixel cells, as firmware draws them from a face, leave both outer
 // byte columns (nearly) blank: the cell is the glyphs' own, not a 24-pixel one read a byte
 // column too wide, whose last column only would be blank.
@@ -702,15 +717,7 @@ TEST(FontScannerTest, OutlineGlyphsCentredInWideCellsKeepTheirCell) {
             }
         }
     }
-    Embedded image = InFiller(table, 30001, 40000);
-    std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
-    const TempDir dir;
-    const std::vector<FoundFont> found = Scan(dir, image.bytes);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].layout, layout);
-    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
-        << "offset " << found[0].offset << ", true start " << image.offset;
-    EXPECT_GE(2 * found[0].glyphs, cells);
+    ExpectTheTableAfterPadding(table, layout, 30001, "DejaVu Sans Mono centred");
 }
 
 // `count` glyphs of a DejaVu face from code `first` as the evaluation set draws them (its
@@ -756,17 +763,9 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
     };
     // Latin-1's letters; and capitals, lower case and Latin-1's letters, the codes between blank.
     for (const auto [first, count] : {Run{141, 83}, Run{64, 144}}) {
-        Embedded image = InFiller(
-            RenderedAsEvaluated("DejaVuSans-Bold.ttf", layout, 30, first, count), 30001, 40000);
-        std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
-        const TempDir dir;
-        const std::vector<FoundFont> found = Scan(dir, image.bytes);
-        ASSERT_EQ(found.size(), 1u) << "from " << first;
-        EXPECT_EQ(found[0].layout, layout) << "from " << first;
-        EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
-            << "from " << first << ": offset " << found[0].offset << ", true start "
-            << image.offset;
-        EXPECT_GE(2 * found[0].glyphs, count) << "from " << first;
+        ExpectTheTableAfterPadding(
+            RenderedAsEvaluated("DejaVuSans-Bold.ttf", layout, 30, first, count), layout, 30001,
+            "from " + std::to_string(first));
     }
 }
 
@@ -775,16 +774,9 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
 // strokes meet across lie inside the cell, than in their own cells; they are still the glyphs.
 TEST(FontScannerTest, SmallGlyphsReadStackedKeepTheirHeight) {
     const GlyphLayout layout = GlyphLayout::Ord(1, 6);
-    Embedded image = InFiller(
-        FittedTable("/usr/share/fonts/X11/misc/4x6-KOI8-R.pcf.gz", layout, 128, 128), 20011, 40000);
-    std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0});
-    const TempDir dir;
-    const std::vector<FoundFont> found = Scan(dir, image.bytes);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].layout, layout);
-    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
-        << "offset " << found[0].offset << ", true start " << image.offset;
-    EXPECT_GE(2 * found[0].glyphs, 128);
+    ExpectTheTableAfterPadding(
+        FittedTable("/usr/share/fonts/X11/misc/4x6-KOI8-R.pcf.gz", layout, 128, 128), layout, 20011,
+        "4x6-KOI8-R from 128");
 }
 
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
