@@ -11,6 +11,12 @@ namespace {
 // Glyphs that may stand between two parts of one table: a run of box-drawing glyphs, which fill
 // their cells, breaks a table's growth, and the 8-bit code pages hold 48 of them.
 constexpr int64_t kJoinGap = 64;
+// Between two parts of one table at one boundary, up to a half code page of another script's
+// letters that read as no font on their own: VGA 8's Arabic forms join their neighbours across
+// the cell's edges, and a run of them in Debian's Arabic-VGA8 reads as none for nearly a hundred
+// cells. Two tables this near each other at one boundary are rare; parts at different rows keep
+// the nearer bound.
+constexpr int64_t kSamePhaseGap = 128;
 
 auto LayoutKey(const GlyphLayout& layout) {
     return std::make_tuple(layout.IsSub(), layout.ByteColumns(), layout.Rows());
@@ -33,7 +39,7 @@ std::vector<FoundFont> JoinParts(std::vector<FoundFont> found) {
             FoundFont& last = joined.back();
             const int64_t size = font.layout.ByteCount();
             if (last.layout == font.layout && Phase(last) == Phase(font) &&
-                font.offset <= last.End() + kJoinGap * size) {
+                font.offset <= last.End() + kSamePhaseGap * size) {
                 const int64_t end = std::max(last.End(), font.End());
                 const double weight = static_cast<double>(last.glyphs + font.glyphs);
                 last.score = (last.score * static_cast<double>(last.glyphs) +
