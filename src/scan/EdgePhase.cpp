@@ -30,7 +30,8 @@ constexpr double kMostlyBlank = 0.9;
 constexpr double kClearly = 3.5;
 
 // Firmware often aligns its tables to 16 bytes, with zero padding before them: a boundary that
-// starts the table at such an offset is the likelier one. Weighed as a little less than the
+// starts the table at such an offset after a padding byte (0x00, or 0xFF of erased flash) is the
+// likelier one; one inside a glyph left out of the table is not. Weighed as a little less than the
 // evidence that must be clear, so that alignment alone moves no table, but with the edge bytes
 // that favour the same shift it does.
 constexpr int64_t kAlignment = 16;
@@ -138,7 +139,9 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     // the table's start is not where the firmware put it.
     const bool whole = !openBefore && !openAfter;
     const auto aligned = [&](int32_t shift) {
-        return whole && (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
+        const uint8_t previous = bytes[static_cast<std::size_t>(start + shift - 1)];
+        const bool padded = previous == 0x00 || previous == 0xFF;
+        return whole && padded && (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
     };
     int32_t best = 0;
     double bestGain = 0;

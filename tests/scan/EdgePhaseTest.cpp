@@ -89,6 +89,26 @@ TEST(EdgePhaseTest, ZerosEndingAGzipStreamDoNotMoveIt) {
     EXPECT_EQ(found.offset, offset);
 }
 
+// A table whose first glyph (Terminus' section sign, inked in rows the others leave blank) its
+// growth left out, reported from the second one, between code and padding: the 16-byte aligned
+// offset two rows before the report lies inside the first glyph's ink, not after padding, so it
+// is no likelier a start than any other.
+TEST(EdgePhaseTest, AlignedOffsetInsideAGlyphDoesNotMoveIt) {
+    const test::ConsoleFont font = test::ReadConsoleFont("Lat38-Terminus14.psf.gz");
+    const GlyphLayout layout = GlyphLayout::Ord(1, 14);
+    std::vector<uint8_t> bytes = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5012);
+    const auto offset = static_cast<int64_t>(bytes.size());
+    ASSERT_EQ((offset + 14 - 2) % 16, 0);
+    const std::vector<uint8_t> table = test::TableBytes(font, layout, 21, 166);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.resize(bytes.size() + 4096, 0);
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    FoundFont found{offset + 14, layout, 165, 0.92};
+    SettleGlyphBoundary(image, found);
+    EXPECT_EQ(found.offset, offset + 14);
+}
+
 // A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
 // is refused, as that byte looks like filler; the text given up at the start does not outweigh it.
 INSTANTIATE_TEST_SUITE_P(DISABLED_KnownMisses, EdgePhaseTest,
