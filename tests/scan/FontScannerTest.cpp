@@ -779,6 +779,25 @@ TEST(FontScannerTest, SmallGlyphsReadStackedKeepTheirHeight) {
         "4x6-KOI8-R from 128");
 }
 
+// X11's Clean faces at 12 rows keep three rows below the baseline; over their accented letters
+// (ISO 8859-2's from 160) the cedillas and ogoneks end a row above the cell's bottom, and the
+// few descenders reaching it do not show: read a row early, the glyphs look like the faces
+// that keep two rows with descenders to the bottom. They are read in their own cells.
+TEST(FontScannerTest, CleanFacesAccentedLettersKeepTheirRows) {
+    const GlyphLayout layout = GlyphLayout::Ord(1, 12);
+    const std::vector<uint8_t> table =
+        FittedTable("/usr/share/fonts/X11/misc/clR6x12-ISO8859-2.pcf.gz", layout, 160, 95);
+    for (const std::size_t before : {std::size_t{20011}, std::size_t{33331}}) {
+        const Embedded image = InFiller(table, before, 40000);
+        const TempDir dir;
+        const std::vector<FoundFont> found = Scan(dir, image.bytes);
+        ASSERT_EQ(found.size(), 1u) << before;
+        EXPECT_EQ(found[0].layout, layout) << before;
+        EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0)
+            << "offset " << found[0].offset << ", true start " << image.offset;
+    }
+}
+
 // Firmware aligns many tables, zero padding up to the next 16 bytes after the code before them:
 // where the rows blank in every glyph leave the boundary free to slide and the table borders
 // filler at both ends, the aligned start is the likelier one.
