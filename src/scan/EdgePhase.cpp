@@ -59,9 +59,18 @@ std::vector<double> ZeroShares(const std::vector<uint8_t>& bytes, int64_t first,
     return share;
 }
 
-double ZeroShare(const std::vector<uint8_t>& bytes, int64_t begin, int64_t end) {
-    const auto zeros = std::count(bytes.begin() + begin, bytes.begin() + end, uint8_t{0});
-    return Clamp(static_cast<double>(zeros) / static_cast<double>(end - begin));
+// The filler beside the table: the shares of its bytes that are 0x00 and 0xFF.
+struct Filler {
+    double zero = 0;
+    double erased = 0;
+};
+
+Filler FillerShares(const std::vector<uint8_t>& bytes, int64_t begin, int64_t end) {
+    const auto share = [&](uint8_t value) {
+        const auto n = std::count(bytes.begin() + begin, bytes.begin() + end, value);
+        return Clamp(static_cast<double>(n) / static_cast<double>(end - begin));
+    };
+    return {share(0x00), share(0xFF)};
 }
 
 } // namespace
@@ -80,8 +89,8 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     const int64_t start = margin;
     const int64_t end = margin + length;
     const std::vector<double> share = ZeroShares(bytes, start, font.glyphs, cell);
-    const double before = ZeroShare(bytes, start - kFillerSample, start);
-    const double after = ZeroShare(bytes, end, end + kFillerSample);
+    const Filler before = FillerShares(bytes, start - kFillerSample, start);
+    const Filler after = FillerShares(bytes, end, end + kFillerSample);
     // Whether the cell from `from` looks like another glyph of the table, one its growth
     // stopped short of: inked, and blank where the glyphs mostly are, likelier so than bytes as
     // often zero anywhere in the cell (where the glyphs are mostly inked, a sparse glyph would
@@ -107,16 +116,22 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     const bool openBefore = anotherGlyph(start - cell);
     const bool openAfter = anotherGlyph(end);
     // The evidence that byte i belongs to the table, in its place under the reported boundary,
-    // rather than to the filler beside it.
-    const auto evidence = [&](int64_t i, double filler) {
+    // rather than to the filler beside it. Erased flash is 0xFF throughout: an inked byte of any
+    // other value (a descender's stroke) is unlike it.
+    const auto evidence = [&](int64_t i, const Filler& filler) {
         const double zero = share[static_cast<std::size_t>(((i - start) % cell + cell) % cell)];
         if (zero < kMostlyBlank) {
             return 0.0;
         }
-        return bytes[static_cast<std::size_t>(i)] == 0 ? std::log(zero / filler)
-                                                       : std::log((1 - zero) / (1 - filler));
+        const uint8_t byte = bytes[static_cast<std::size_t>(i)];
+        if (byte == 0x00) {
+            return std::log(zero / filler.zero);
+        }
+        const double inked =
+            byte == 0xFF ? 1 - filler.zero : Clamp(1 - filler.zero - filler.erased);
+        return std::log((1 - zero) / inked);
     };
-    const auto sum = [&](int64_t from, int64_t to, double filler) {
+    const auto sum = [&](int64_t from, int64_t to, const Filler& filler) {
         double total = 0;
         for (int64_t i = from; i < to; ++i) {
             total += evidence(i, filler);

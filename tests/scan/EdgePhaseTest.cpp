@@ -109,6 +109,24 @@ TEST(EdgePhaseTest, AlignedOffsetInsideAGlyphDoesNotMoveIt) {
     EXPECT_EQ(found.offset, offset + 14);
 }
 
+// Between stretches of erased flash, a table reported from its second glyph: its last glyph's
+// stroke runs down into rows the others leave blank. Bytes neither 0x00 nor 0xFF are no erased
+// flash, so giving them up at the end does not pay for a slide two rows back.
+TEST(EdgePhaseTest, StrokesBesideErasedFlashAreNoFiller) {
+    const test::ConsoleFont font = test::ReadConsoleFont("FullCyrSlav-Fixed15.psf.gz");
+    const GlyphLayout layout = GlyphLayout::Ord(1, 15);
+    std::vector<uint8_t> bytes(5001, 0xFF);
+    const auto offset = static_cast<int64_t>(bytes.size());
+    const std::vector<uint8_t> table = test::TableBytes(font, layout, 15, 173);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.resize(bytes.size() + 4096, 0xFF);
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    FoundFont found{offset + 15, layout, 172, 0.95};
+    SettleGlyphBoundary(image, found);
+    EXPECT_EQ(found.offset, offset + 15);
+}
+
 // A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
 // is refused, as that byte looks like filler; the text given up at the start does not outweigh it.
 INSTANTIATE_TEST_SUITE_P(DISABLED_KnownMisses, EdgePhaseTest,
