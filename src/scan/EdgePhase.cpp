@@ -141,14 +141,17 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     // Sliding the boundary by `shift` bytes takes bytes in at one edge and gives as many up at
     // the other. Neither edge may speak against it: the last glyphs' descenders or the first
     // ones' accents ink places the others leave blank, and alone they look like filler. And the
-    // bytes taken in must border filler, not more glyphs.
+    // bytes taken in must border filler, not more glyphs. Where what lies beyond the edge giving
+    // bytes up looks like more glyphs (a program's header after the table), that edge is unsure:
+    // its bytes may still speak against the slide, but not for it.
     const auto gain = [&](int32_t shift) {
         const bool open = shift < 0 ? openBefore : openAfter;
+        const bool givingUpOpen = shift < 0 ? openAfter : openBefore;
         const double in =
             shift < 0 ? sum(start + shift, start, before) : sum(end, end + shift, after);
         const double out =
             shift < 0 ? -sum(end + shift, end, after) : -sum(start, start + shift, before);
-        return open || in < 0 || out < 0 ? 0.0 : in + out;
+        return open || in < 0 || out < 0 ? 0.0 : in + (givingUpOpen ? 0.0 : out);
     };
     // Only where the table borders filler at both ends: where more glyphs lie beyond an end,
     // the table's start is not where the firmware put it.

@@ -127,6 +127,27 @@ TEST(EdgePhaseTest, StrokesBesideErasedFlashAreNoFiller) {
     EXPECT_EQ(found.offset, offset + 15);
 }
 
+// A table between a few bytes of padding after text and a shared library's header, which reads
+// like more glyphs: its last glyph's strokes run down into rows the others leave blank, like the
+// header's bytes. That edge is unsure, and its bytes do not pay for a slide three rows back.
+TEST(EdgePhaseTest, EdgeBesideMoreGlyphLikeBytesDoesNotMoveIt) {
+    const test::ConsoleFont font = test::ReadConsoleFont("FullGreek-TerminusBold20x10.psf.gz");
+    const GlyphLayout layout = GlyphLayout::Ord(2, 20);
+    std::vector<uint8_t> bytes = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5001);
+    bytes.resize(bytes.size() + 7, 0);
+    const auto offset = static_cast<int64_t>(bytes.size());
+    const std::vector<uint8_t> table = test::TableBytes(font, layout, 166, 131);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> header =
+        test::FileSlice("/usr/lib/x86_64-linux-gnu/libz.so.1", 0, 4096);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    FoundFont found{offset, layout, 131, 0.95};
+    SettleGlyphBoundary(image, found);
+    EXPECT_EQ(found.offset, offset);
+}
+
 // A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
 // is refused, as that byte looks like filler; the text given up at the start does not outweigh it.
 INSTANTIATE_TEST_SUITE_P(DISABLED_KnownMisses, EdgePhaseTest,
