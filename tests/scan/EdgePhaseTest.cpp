@@ -68,25 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 32, 90, 20, 0, 0},
         EdgeCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 90, 20, 0, 0}));
 
+// How far the edges move a table of `font`'s glyphs `first` to `first + count - 1`, written
+// between `before` and `after` and reported from glyph `from` on at its true boundary: 0 where
+// they leave it.
+int64_t SettledShift(const std::vector<uint8_t>& before, const char* font, GlyphLayout layout,
+                     std::size_t first, std::size_t count, const std::vector<uint8_t>& after,
+                     int64_t from = 0) {
+    std::vector<uint8_t> bytes = before;
+    const std::vector<uint8_t> table =
+        test::TableBytes(test::ReadConsoleFont(font), layout, first, count);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    const test::TempDir dir;
+    const ImageReader image(dir.Write("image.bin", bytes));
+    const int64_t reported = static_cast<int64_t>(before.size()) + from * layout.ByteCount();
+    FoundFont found{reported, layout, static_cast<int64_t>(count) - from, 0.95};
+    SettleGlyphBoundary(image, found);
+    return found.offset - reported;
+}
+
 // A table between the end of a gzip stream and padding: the stream's last two bytes, the high
 // bytes of its length, are zero, as a Terminus glyph's last rows are. That is no sign that the
 // table starts two bytes earlier.
 TEST(EdgePhaseTest, ZerosEndingAGzipStreamDoNotMoveIt) {
-    const test::ConsoleFont font = test::ReadConsoleFont("Greek-Terminus24x12.psf.gz");
-    const GlyphLayout layout = GlyphLayout::Ord(2, 24);
-    std::vector<uint8_t> bytes =
+    const std::vector<uint8_t> stream =
         test::GzipBytes(test::FileSlice("/usr/share/common-licenses/GPL-3", 0, 30000));
-    ASSERT_EQ(bytes[bytes.size() - 2], 0);
-    ASSERT_EQ(bytes[bytes.size() - 1], 0);
-    const auto offset = static_cast<int64_t>(bytes.size());
-    const std::vector<uint8_t> table = test::TableBytes(font, layout, 32, 128);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.resize(bytes.size() + 4096, 0);
-    const test::TempDir dir;
-    const ImageReader image(dir.Write("image.bin", bytes));
-    FoundFont found{offset, layout, 128, 1.0};
-    SettleGlyphBoundary(image, found);
-    EXPECT_EQ(found.offset, offset);
+    ASSERT_EQ(stream[stream.size() - 2], 0);
+    ASSERT_EQ(stream[stream.size() - 1], 0);
+    EXPECT_EQ(SettledShift(stream, "Greek-Terminus24x12.psf.gz", GlyphLayout::Ord(2, 24), 32, 128,
+                           std::vector<uint8_t>(4096, 0)),
+              0);
 }
 
 // A table whose first glyph (Terminus' section sign, inked in rows the others leave blank) its
@@ -94,58 +105,34 @@ TEST(EdgePhaseTest, ZerosEndingAGzipStreamDoNotMoveIt) {
 // offset two rows before the report lies inside the first glyph's ink, not after padding, so it
 // is no likelier a start than any other.
 TEST(EdgePhaseTest, AlignedOffsetInsideAGlyphDoesNotMoveIt) {
-    const test::ConsoleFont font = test::ReadConsoleFont("Lat38-Terminus14.psf.gz");
-    const GlyphLayout layout = GlyphLayout::Ord(1, 14);
-    std::vector<uint8_t> bytes = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5012);
-    const auto offset = static_cast<int64_t>(bytes.size());
-    ASSERT_EQ((offset + 14 - 2) % 16, 0);
-    const std::vector<uint8_t> table = test::TableBytes(font, layout, 21, 166);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.resize(bytes.size() + 4096, 0);
-    const test::TempDir dir;
-    const ImageReader image(dir.Write("image.bin", bytes));
-    FoundFont found{offset + 14, layout, 165, 0.92};
-    SettleGlyphBoundary(image, found);
-    EXPECT_EQ(found.offset, offset + 14);
+    const std::vector<uint8_t> text =
+        test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5012);
+    ASSERT_EQ((text.size() + 14 - 2) % 16, 0U);
+    EXPECT_EQ(SettledShift(text, "Lat38-Terminus14.psf.gz", GlyphLayout::Ord(1, 14), 21, 166,
+                           std::vector<uint8_t>(4096, 0), 1),
+              0);
 }
 
 // Between stretches of erased flash, a table reported from its second glyph: its last glyph's
 // stroke runs down into rows the others leave blank. Bytes neither 0x00 nor 0xFF are no erased
 // flash, so giving them up at the end does not pay for a slide two rows back.
 TEST(EdgePhaseTest, StrokesBesideErasedFlashAreNoFiller) {
-    const test::ConsoleFont font = test::ReadConsoleFont("FullCyrSlav-Fixed15.psf.gz");
-    const GlyphLayout layout = GlyphLayout::Ord(1, 15);
-    std::vector<uint8_t> bytes(5001, 0xFF);
-    const auto offset = static_cast<int64_t>(bytes.size());
-    const std::vector<uint8_t> table = test::TableBytes(font, layout, 15, 173);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.resize(bytes.size() + 4096, 0xFF);
-    const test::TempDir dir;
-    const ImageReader image(dir.Write("image.bin", bytes));
-    FoundFont found{offset + 15, layout, 172, 0.95};
-    SettleGlyphBoundary(image, found);
-    EXPECT_EQ(found.offset, offset + 15);
+    const std::vector<uint8_t> erased(5001, 0xFF);
+    EXPECT_EQ(SettledShift(erased, "FullCyrSlav-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 15, 173,
+                           std::vector<uint8_t>(4096, 0xFF), 1),
+              0);
 }
 
 // A table between a few bytes of padding after text and a shared library's header, which reads
 // like more glyphs: its last glyph's strokes run down into rows the others leave blank, like the
 // header's bytes. That edge is unsure, and its bytes do not pay for a slide three rows back.
 TEST(EdgePhaseTest, EdgeBesideMoreGlyphLikeBytesDoesNotMoveIt) {
-    const test::ConsoleFont font = test::ReadConsoleFont("FullGreek-TerminusBold20x10.psf.gz");
-    const GlyphLayout layout = GlyphLayout::Ord(2, 20);
-    std::vector<uint8_t> bytes = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5001);
-    bytes.resize(bytes.size() + 7, 0);
-    const auto offset = static_cast<int64_t>(bytes.size());
-    const std::vector<uint8_t> table = test::TableBytes(font, layout, 166, 131);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    const std::vector<uint8_t> header =
-        test::FileSlice("/usr/lib/x86_64-linux-gnu/libz.so.1", 0, 4096);
-    bytes.insert(bytes.end(), header.begin(), header.end());
-    const test::TempDir dir;
-    const ImageReader image(dir.Write("image.bin", bytes));
-    FoundFont found{offset, layout, 131, 0.95};
-    SettleGlyphBoundary(image, found);
-    EXPECT_EQ(found.offset, offset);
+    std::vector<uint8_t> before = test::FileSlice("/usr/share/common-licenses/GPL-3", 1000, 5001);
+    before.resize(before.size() + 7, 0);
+    EXPECT_EQ(SettledShift(before, "FullGreek-TerminusBold20x10.psf.gz", GlyphLayout::Ord(2, 20),
+                           166, 131,
+                           test::FileSlice("/usr/lib/x86_64-linux-gnu/libz.so.1", 0, 4096)),
+              0);
 }
 
 // A known miss: the slide that would take in the last glyph's descender ('y' inks the last row)
