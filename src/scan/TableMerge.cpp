@@ -8,8 +8,9 @@ namespace zemlo::scan {
 
 namespace {
 
-// Glyphs that may stand between two parts of one table: a run of box-drawing glyphs, which fill
-// their cells, breaks a table's growth, and the 8-bit code pages hold 48 of them.
+// Glyphs that may stand between two parts of one table read at different rows: a run of
+// box-drawing glyphs, which fill their cells, breaks a table's growth, and the 8-bit code pages
+// hold 48 of them.
 constexpr int64_t kJoinGap = 64;
 // Between two parts of one table at one boundary, up to a half code page of another script's
 // letters that read as no font on their own: VGA 8's Arabic forms join their neighbours across
