@@ -446,25 +446,40 @@ bool NarrowSubBoundary(const Profile& byBytes) {
            FindBoundary(SubRowProfile(byBytes, parity), GlyphLayout::kMinOrdRows).found;
 }
 
-// Every window, by where it begins, with the one reading it lines up at.
-std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
+// The Ord windows of the heights in `readings` over `bytes` (whose zero bytes `zeros` counts),
+// which begin `from` bytes into the chunk: every half window from the chunk's start, or
+// (`shifted`) from a quarter window on, in between.
+void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare& zeros,
+                   bool shifted, uint64_t readings, std::vector<Region>& windows) {
     const auto total = static_cast<int64_t>(bytes.size());
-    const ZeroShare zeros(bytes);
-    std::vector<Region> windows;
     const std::vector<uint8_t> down = Continuity(bytes, 1);
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
+        if ((readings & OrdReading(rows)) == 0) {
+            continue;
+        }
         const int64_t window = static_cast<int64_t>(kPeriods) * rows;
-        for (int64_t start = 0; start + window <= total; start += window / 2) {
+        const int64_t half = window / 2;
+        const int64_t grid = shifted ? window / 4 : 0;
+        const int64_t steps = std::max<int64_t>(0, (from - grid + half - 1) / half);
+        for (int64_t start = grid + steps * half - from; start + window <= total; start += half) {
             if (!zeros.Plausible(start, start + window)) {
                 continue;
             }
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
             if (FindBoundary(profile, GlyphLayout::kMinOrdRows).found &&
                 ReadsAsColumns(bytes, start, window)) {
-                windows.push_back({start, start + window, OrdReading(rows)});
+                windows.push_back({from + start, from + start + window, OrdReading(rows)});
             }
         }
     }
+}
+
+// Every window, by where it begins, with the one reading it lines up at.
+std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
+    const auto total = static_cast<int64_t>(bytes.size());
+    const ZeroShare zeros(bytes);
+    std::vector<Region> windows;
+    AddOrdWindows(bytes, 0, zeros, false, ~uint64_t{0}, windows);
     const std::vector<uint8_t> downSub = Continuity(bytes, 2);
     const int64_t window = static_cast<int64_t>(kPeriods) * kSubPeriod;
     for (int64_t start = 0; start + window <= total; start += window / 2) {
@@ -1826,6 +1841,28 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     for (const Region& region : JoinWindows(windows)) {
         // The table the last sample found, when this sample starts at its end.
         std::optional<FoundFont> before;
+        // A table of 16 to 24 glyphs fills no window of the grid where the windows that reach
+        // into it reach into dense filler beside it too; a quarter window on, one lies inside
+        // it. Those windows are found only where all else read nothing, and only near this
+        // region.
+        std::optional<std::vector<Region>> shiftedRuns;
+        const auto runsShifted = [&]() -> const std::vector<Region>& {
+            if (!shiftedRuns) {
+                constexpr int64_t kReach = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
+                const int64_t from = std::max<int64_t>(0, region.begin - kReach);
+                const int64_t to =
+                    std::min(static_cast<int64_t>(bytes.size()), region.end + kReach);
+                const std::span<const uint8_t> near = bytes.subspan(
+                    static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+                std::vector<Region> shifted;
+                AddOrdWindows(near, from, ZeroShare(near), true,
+                              readingsIn(region.begin, region.end).once, shifted);
+                std::sort(shifted.begin(), shifted.end(),
+                          [](const Region& a, const Region& b) { return a.begin < b.begin; });
+                shiftedRuns = RunsOfOneReading(shifted);
+            }
+            return *shiftedRuns;
+        };
         for (int64_t begin = region.begin, next = 0; begin < region.end; begin = next) {
             next = begin + kSample / 2;
             Region sample{begin, std::min(region.end, begin + kSample)};
@@ -1875,19 +1912,31 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 }
             }
             // A small table of small glyphs drowns even in a piece: read the runs of windows
-            // of one reading that start in the sample, just as far as they reach.
-            for (auto run =
-                     std::lower_bound(runs.begin(), runs.end(), sample.begin,
-                                      [](const Region&r, int64_t at) { return r.begin < at; });
-                 !table && run != runs.end() && run->begin < sample.end; ++run) {
-                if (run->end > coveredUntil) {
-                    table = grow(BestReading(bytes, *run));
-                    // The last resort, where a piece of a taller table read alone at this
-                    // height may line up too: only a sure table.
-                    if (table && table->score < kSureScore) {
-                        table.reset();
+            // of one reading that start in the sample, just as far as they reach. The last
+            // resort, where a piece of a taller table read alone at this height may line up
+            // too: only a sure table.
+            const auto fromRuns = [&](const std::vector<Region>& of) {
+                std::optional<FoundFont> sure;
+                for (auto run =
+                         std::lower_bound(of.begin(), of.end(), sample.begin,
+                                          [](const Region&r, int64_t at) { return r.begin < at; });
+                     !sure && run != of.end() && run->begin < sample.end; ++run) {
+                    if (run->end > coveredUntil) {
+                        sure = grow(BestReading(bytes, *run));
+                        if (sure && sure->score < kSureScore) {
+                            sure.reset();
+                        }
                     }
                 }
+                return sure;
+            };
+            if (!table) {
+                table = fromRuns(runs);
+            }
+            // Only in regions no longer than a sample, where the small tables missed so lie:
+            // elsewhere the windows would cost time and find none.
+            if (!table && region.end - region.begin <= kSample) {
+                table = fromRuns(runsShifted());
             }
             // A small table with filler on both sides in a region of its own: read as a whole
             // sample, the filler's cells spoil every reading, but the best of them still grows

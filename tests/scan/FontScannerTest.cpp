@@ -84,12 +84,14 @@ struct FontCase {
     // Instead of bash's code, the first `before` bytes of the GNU GPL's text (a firmware's
     // licence and messages).
     bool text = false;
+    // Instead of bash's code, the last `before` bytes of a gzip stream (of bash's code).
+    bool compressed = false;
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
          << c.before << (c.padded ? " after padding" : "") << (c.picture ? " after a picture" : "")
-         << (c.text ? " after text" : "")
+         << (c.text ? " after text" : "") << (c.compressed ? " after a gzip stream" : "")
          << (c.after == FontCase::After::Gzip      ? ", gzip after"
              : c.after == FontCase::After::Erased  ? ", erased flash after"
              : c.after == FontCase::After::Symbols ? ", symbols after"
@@ -118,6 +120,12 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
             FileSlice("/usr/share/common-licenses/GPL-3", 0, c.before);
         ASSERT_EQ(licence.size(), c.before);
         std::copy(licence.begin(), licence.end(), image.bytes.begin());
+    }
+    if (c.compressed) {
+        const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
+        ASSERT_GE(stream.size(), c.before);
+        std::copy(stream.end() - static_cast<std::ptrdiff_t>(c.before), stream.end(),
+                  image.bytes.begin());
     }
     const int64_t end = image.offset + static_cast<int64_t>(c.count) * c.layout.ByteCount();
     if (c.after == FontCase::After::Gzip) {
@@ -232,6 +240,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A small table before erased flash: the solid cells there are no glyphs to learn from.
         FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 32, 17, 20011, true,
                  FontCase::After::Erased},
+        // 17 glyphs between a gzip stream and erased flash: each window of the grid that reaches
+        // into the table reaches into one of them too, whose bytes carry strokes on at every
+        // phase; a quarter window on, one lies inside the table.
+        FontCase{.font = "Lat2-Terminus12x6.psf.gz",
+                 .layout = GlyphLayout::Ord(1, 12),
+                 .first = 97,
+                 .count = 17,
+                 .before = 3001,
+                 .after = FontCase::After::Erased,
+                 .compressed = true},
+        FontCase{.font = "Lat2-Terminus12x6.psf.gz",
+                 .layout = GlyphLayout::Ord(1, 12),
+                 .first = 97,
+                 .count = 17,
+                 .before = 4444,
+                 .after = FontCase::After::Erased,
+                 .compressed = true},
         // Glyphs 12 pixels wide in cells of three bytes leave the last one blank. Read from it
         // on, each cell holds it and two columns of the next glyph, whose strokes cross the
         // seams as often: the glyphs' own reading is the one with the blank column last.
