@@ -474,24 +474,33 @@ void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
     }
 }
 
-// Every window, by where it begins, with the one reading it lines up at.
-std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
+// The Sub windows over `bytes`, placed as AddOrdWindows places those of one height.
+void AddSubWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare& zeros,
+                   bool shifted, std::vector<Region>& windows) {
     const auto total = static_cast<int64_t>(bytes.size());
-    const ZeroShare zeros(bytes);
-    std::vector<Region> windows;
-    AddOrdWindows(bytes, 0, zeros, false, ~uint64_t{0}, windows);
     const std::vector<uint8_t> downSub = Continuity(bytes, 2);
     const int64_t window = static_cast<int64_t>(kPeriods) * kSubPeriod;
-    for (int64_t start = 0; start + window <= total; start += window / 2) {
+    const int64_t half = window / 2;
+    const int64_t grid = shifted ? window / 4 : 0;
+    const int64_t steps = std::max<int64_t>(0, (from - grid + half - 1) / half);
+    for (int64_t start = grid + steps * half - from; start + window <= total; start += half) {
         if (!zeros.Plausible(start, start + window)) {
             continue;
         }
         const Profile profile = MakeProfile(downSub, static_cast<std::size_t>(start), kSubPeriod);
         if (FindBoundary(profile, 2 * GlyphLayout::kMinOrdRows).found ||
             NarrowSubBoundary(profile)) {
-            windows.push_back({start, start + window, kSubReading});
+            windows.push_back({from + start, from + start + window, kSubReading});
         }
     }
+}
+
+// Every window, by where it begins, with the one reading it lines up at.
+std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
+    const ZeroShare zeros(bytes);
+    std::vector<Region> windows;
+    AddOrdWindows(bytes, 0, zeros, false, ~uint64_t{0}, windows);
+    AddSubWindows(bytes, 0, zeros, false, windows);
     std::sort(windows.begin(), windows.end(),
               [](const Region& a, const Region& b) { return a.begin < b.begin; });
     return windows;
@@ -499,9 +508,10 @@ std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
 
 constexpr double kSureScore = 0.7;
 
-// The windows of each Ord reading joined where they overlap, by where they begin: a table's
-// own stretch at its height, without the bytes beside it that line up at other heights.
-std::vector<Region> RunsOfOneReading(const std::vector<Region>& windows) {
+// The windows of each Ord reading (and of Sub, where asked) joined where they overlap, by where
+// they begin: a table's own stretch at its height, without the bytes beside it that line up at
+// other heights.
+std::vector<Region> RunsOfOneReading(const std::vector<Region>& windows, bool sub = false) {
     std::vector<Region> runs;
     std::array<std::optional<Region>, GlyphLayout::kMaxOrdRows + 1> open{};
     // Every run, a single window too: a table of 16 glyphs lines up in one or two. As many
@@ -513,7 +523,7 @@ std::vector<Region> RunsOfOneReading(const std::vector<Region>& windows) {
         run.reset();
     };
     for (const Region& w : windows) {
-        if (w.readings == kSubReading) {
+        if (w.readings == kSubReading && !sub) {
             continue;
         }
         const auto rows = static_cast<std::size_t>(std::countr_zero(w.readings));
@@ -1855,11 +1865,15 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 const std::span<const uint8_t> near = bytes.subspan(
                     static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
                 std::vector<Region> shifted;
-                AddOrdWindows(near, from, ZeroShare(near), true,
-                              readingsIn(region.begin, region.end).once, shifted);
+                const ZeroShare zeros(near);
+                const uint64_t readings = readingsIn(region.begin, region.end).once;
+                AddOrdWindows(near, from, zeros, true, readings, shifted);
+                if ((readings & kSubReading) != 0) {
+                    AddSubWindows(near, from, zeros, true, shifted);
+                }
                 std::sort(shifted.begin(), shifted.end(),
                           [](const Region& a, const Region& b) { return a.begin < b.begin; });
-                shiftedRuns = RunsOfOneReading(shifted);
+                shiftedRuns = RunsOfOneReading(shifted, true);
             }
             return *shiftedRuns;
         };

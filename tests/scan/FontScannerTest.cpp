@@ -243,20 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 17 glyphs between a gzip stream and erased flash: each window of the grid that reaches
         // into the table reaches into one of them too, whose bytes carry strokes on at every
         // phase; a quarter window on, one lies inside the table.
-        FontCase{.font = "Lat2-Terminus12x6.psf.gz",
-                 .layout = GlyphLayout::Ord(1, 12),
-                 .first = 97,
-                 .count = 17,
-                 .before = 3001,
-                 .after = FontCase::After::Erased,
-                 .compressed = true},
-        FontCase{.font = "Lat2-Terminus12x6.psf.gz",
-                 .layout = GlyphLayout::Ord(1, 12),
-                 .first = 97,
-                 .count = 17,
-                 .before = 4444,
-                 .after = FontCase::After::Erased,
-                 .compressed = true},
+        FontCase{"Lat2-Terminus12x6.psf.gz", GlyphLayout::Ord(1, 12), 97, 17, 3001, false,
+                 FontCase::After::Erased, false, false, true},
+        FontCase{"Lat2-Terminus12x6.psf.gz", GlyphLayout::Ord(1, 12), 97, 17, 4444, false,
+                 FontCase::After::Erased, false, false, true},
+        // The same in Sub's cells: 18 glyphs fill the cells of one window and part of the next.
+        FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 97, 18, 4999, false,
+                 FontCase::After::Erased, false, false, true},
+        FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 97, 18, 9032, false,
+                 FontCase::After::Erased, false, false, true},
         // Glyphs 12 pixels wide in cells of three bytes leave the last one blank. Read from it
         // on, each cell holds it and two columns of the next glyph, whose strokes cross the
         // seams as often: the glyphs' own reading is the one with the blank column last.
