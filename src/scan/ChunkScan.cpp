@@ -446,6 +446,15 @@ bool NarrowSubBoundary(const Profile& byBytes) {
            FindBoundary(SubRowProfile(byBytes, parity), GlyphLayout::kMinOrdRows).found;
 }
 
+// Where the first window of `window` bytes starts at or after `from` bytes into the chunk,
+// counted from there: windows start every half window from the chunk's start, or (`shifted`)
+// from a quarter window on.
+int64_t FirstWindow(int64_t from, int64_t window, bool shifted) {
+    const int64_t half = window / 2;
+    const int64_t grid = shifted ? window / 4 : 0;
+    return grid + std::max<int64_t>(0, (from - grid + half - 1) / half) * half - from;
+}
+
 // The Ord windows of the heights in `readings` over `bytes` (whose zero bytes `zeros` counts),
 // which begin `from` bytes into the chunk: every half window from the chunk's start, or
 // (`shifted`) from a quarter window on, in between.
@@ -458,10 +467,8 @@ void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
             continue;
         }
         const int64_t window = static_cast<int64_t>(kPeriods) * rows;
-        const int64_t half = window / 2;
-        const int64_t grid = shifted ? window / 4 : 0;
-        const int64_t steps = std::max<int64_t>(0, (from - grid + half - 1) / half);
-        for (int64_t start = grid + steps * half - from; start + window <= total; start += half) {
+        for (int64_t start = FirstWindow(from, window, shifted); start + window <= total;
+             start += window / 2) {
             if (!zeros.Plausible(start, start + window)) {
                 continue;
             }
@@ -480,10 +487,8 @@ void AddSubWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
     const auto total = static_cast<int64_t>(bytes.size());
     const std::vector<uint8_t> downSub = Continuity(bytes, 2);
     const int64_t window = static_cast<int64_t>(kPeriods) * kSubPeriod;
-    const int64_t half = window / 2;
-    const int64_t grid = shifted ? window / 4 : 0;
-    const int64_t steps = std::max<int64_t>(0, (from - grid + half - 1) / half);
-    for (int64_t start = grid + steps * half - from; start + window <= total; start += half) {
+    for (int64_t start = FirstWindow(from, window, shifted); start + window <= total;
+         start += window / 2) {
         if (!zeros.Plausible(start, start + window)) {
             continue;
         }
