@@ -21,6 +21,7 @@ namespace {
 // A window holds this many rows periods of a candidate height: enough glyph boundaries to see
 // them line up, few enough that a table of 16 small glyphs fills most of a window.
 constexpr int32_t kPeriods = 16;
+constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
 // Boundaries where a stroke goes on anyway (box-drawing glyphs span the whole cell).
 constexpr int32_t kMaxStrokesAtBreak = 2;
 constexpr int32_t kSubPeriod = 2 * GlyphLayout::kSubRows;
@@ -1834,7 +1835,6 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         uint64_t thrice = 0;
     };
     auto readingsIn = [&windows](int64_t begin, int64_t end) {
-        constexpr int64_t kLongestWindow = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
         auto w =
             std::lower_bound(windows.begin(), windows.end(), begin - kLongestWindow,
                              [](const Region& window, int64_t at) { return window.begin < at; });
@@ -1863,10 +1863,9 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         std::optional<std::vector<Region>> shiftedRuns;
         const auto runsShifted = [&]() -> const std::vector<Region>& {
             if (!shiftedRuns) {
-                constexpr int64_t kReach = int64_t{kPeriods} * GlyphLayout::kMaxOrdRows;
-                const int64_t from = std::max<int64_t>(0, region.begin - kReach);
+                const int64_t from = std::max<int64_t>(0, region.begin - kLongestWindow);
                 const int64_t to =
-                    std::min(static_cast<int64_t>(bytes.size()), region.end + kReach);
+                    std::min(static_cast<int64_t>(bytes.size()), region.end + kLongestWindow);
                 const std::span<const uint8_t> near = bytes.subspan(
                     static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
                 std::vector<Region> shifted;
