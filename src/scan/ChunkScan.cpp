@@ -127,8 +127,8 @@ Boundary FindBoundary(const Profile& profile, int32_t minimumPeriod) {
 // Whether a stretch reads as column-major glyph data: a stored byte's last pixel and the next
 // byte's first do not run on into each other much more rarely than pixels inside a byte do. A
 // picture or code stored byte after byte runs on there as much.
-ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first,
-                                      int64_t length) {
+ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t first, int64_t length,
+                                      int64_t quarters = 3) {
     int64_t wrapShared = 0;
     int64_t wrapEither = 0;
     int64_t insideShared = 0;
@@ -147,8 +147,9 @@ ZEMLO_COUNTS_BITS bool ReadsAsColumns(std::span<const uint8_t> bytes, int64_t fi
     if (insideEither == 0 || insideShared == 0) {
         return false;
     }
-    // wrap / inside <= 0.75, in integers.
-    return wrapShared * insideEither * 4 <= 3 * insideShared * std::max<int64_t>(wrapEither, 1);
+    // wrap / inside <= quarters / 4, in integers.
+    return wrapShared * insideEither * 4 <=
+           quarters * insideShared * std::max<int64_t>(wrapEither, 1);
 }
 
 // Glyph `g` of the run stored from `start`, or nothing where it lies outside the bytes.
@@ -459,8 +460,14 @@ int64_t FirstWindow(int64_t from, int64_t window, bool shifted) {
 // The Ord windows of the heights in `readings` over `bytes` (whose zero bytes `zeros` counts),
 // which begin `from` bytes into the chunk: every half window from the chunk's start, or
 // (`shifted`) from a quarter window on, in between.
+// A half window read on its own must read as columns clearly (its bytes' ends run on at most a
+// quarter as often as pixels inside them): half a window of filler's bytes reads so by chance
+// far more often than a whole one, and each half read costs a reading.
+constexpr int64_t kEdgeQuarters = 1;
+
 void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare& zeros,
-                   bool shifted, uint64_t readings, std::vector<Region>& windows) {
+                   bool shifted, uint64_t readings, std::vector<Region>& windows,
+                   std::vector<Region>* edges = nullptr) {
     const auto total = static_cast<int64_t>(bytes.size());
     const std::vector<uint8_t> down = Continuity(bytes, 1);
     for (int32_t rows = GlyphLayout::kMinOrdRows; rows <= GlyphLayout::kMaxOrdRows; ++rows) {
@@ -474,9 +481,24 @@ void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
                 continue;
             }
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
-            if (FindBoundary(profile, GlyphLayout::kMinOrdRows).found &&
-                ReadsAsColumns(bytes, start, window)) {
+            if (!FindBoundary(profile, GlyphLayout::kMinOrdRows).found) {
+                continue;
+            }
+            if (ReadsAsColumns(bytes, start, window)) {
                 windows.push_back({from + start, from + start + window, OrdReading(rows)});
+                continue;
+            }
+            // Half a window of glyphs beside filler that runs on across its bytes (erased
+            // flash, a compressed stream): the whole window reads as no columns, its half may.
+            for (int64_t half = 0; edges != nullptr && half < 2; ++half) {
+                const int64_t begin = start + half * (window / 2);
+                if (ReadsAsColumns(bytes, begin, window / 2, kEdgeQuarters)) {
+                    // The table may go on beyond the window, on the side away from the filler.
+                    const int64_t first = std::max<int64_t>(0, begin - (1 - half) * window / 2);
+                    const int64_t last = std::min(total, begin + window / 2 + half * window / 2);
+                    edges->push_back({from + first, from + last, OrdReading(rows)});
+                    break;
+                }
             }
         }
     }
@@ -502,10 +524,10 @@ void AddSubWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
 }
 
 // Every window, by where it begins, with the one reading it lines up at.
-std::vector<Region> FindWindows(std::span<const uint8_t> bytes) {
+std::vector<Region> FindWindows(std::span<const uint8_t> bytes, std::vector<Region>& edges) {
     const ZeroShare zeros(bytes);
     std::vector<Region> windows;
-    AddOrdWindows(bytes, 0, zeros, false, ~uint64_t{0}, windows);
+    AddOrdWindows(bytes, 0, zeros, false, ~uint64_t{0}, windows, &edges);
     AddSubWindows(bytes, 0, zeros, false, windows);
     std::sort(windows.begin(), windows.end(),
               [](const Region& a, const Region& b) { return a.begin < b.begin; });
@@ -1826,7 +1848,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
     // stretches of something else.
     constexpr int64_t kSample = 4096;
     constexpr int64_t kPiece = 1024;
-    const std::vector<Region> windows = FindWindows(bytes);
+    std::vector<Region> edges;
+    const std::vector<Region> windows = FindWindows(bytes, edges);
     const std::vector<Region> runs = RunsOfOneReading(windows);
     // The readings of the windows that overlap [begin, end): those seen in one at least, and
     // those seen in three (a reading seen in fewer is as often chance in code as a table).
@@ -1996,6 +2019,25 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                 next = std::max(table->End() - base, begin + kPiece / 2);
                 before = table;
             }
+        }
+    }
+    // Half windows that line up where the whole window reads as no columns: a small table
+    // between filler whose bytes run on, with no window inside it, or a part of a table that
+    // growth stopped short of. The last resort, and only a sure table.
+    for (const Region& edge : edges) {
+        const bool inside = std::any_of(found.begin(), found.end(), [&](const FoundFont& f) {
+            return f.offset - base < edge.end && edge.begin < f.End() - base;
+        });
+        if (inside) {
+            continue;
+        }
+        const std::optional<Candidate> candidate = BestReading(bytes, edge);
+        std::optional<FoundFont> table =
+            candidate ? OwnShape(bytes, base, MakeTableOrStacked(bytes, base, *candidate))
+                      : std::nullopt;
+        if (table && table->score >= kSureScore) {
+            PassBoxDrawing(bytes, base, *table);
+            found.push_back(*table);
         }
     }
     return found;

@@ -86,12 +86,15 @@ struct FontCase {
     bool text = false;
     // Instead of bash's code, the last `before` bytes of a gzip stream (of bash's code).
     bool compressed = false;
+    // Instead of bash's code, erased flash (0xFF bytes) and four bytes of zero padding.
+    bool erased = false;
 };
 
 void PrintTo(const FontCase& c, std::ostream* out) {
     *out << c.font << " as " << c.layout << ", glyphs " << c.first << "+" << c.count << " at "
          << c.before << (c.padded ? " after padding" : "") << (c.picture ? " after a picture" : "")
          << (c.text ? " after text" : "") << (c.compressed ? " after a gzip stream" : "")
+         << (c.erased ? " after erased flash" : "")
          << (c.after == FontCase::After::Gzip      ? ", gzip after"
              : c.after == FontCase::After::Erased  ? ", erased flash after"
              : c.after == FontCase::After::Symbols ? ", symbols after"
@@ -126,6 +129,11 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
         ASSERT_GE(stream.size(), c.before);
         std::copy(stream.end() - static_cast<std::ptrdiff_t>(c.before), stream.end(),
                   image.bytes.begin());
+    }
+    if (c.erased) {
+        std::fill(image.bytes.begin(), image.bytes.begin() + image.offset, uint8_t{0xFF});
+        std::fill(image.bytes.begin() + image.offset - 4, image.bytes.begin() + image.offset,
+                  uint8_t{0});
     }
     const int64_t end = image.offset + static_cast<int64_t>(c.count) * c.layout.ByteCount();
     if (c.after == FontCase::After::Gzip) {
@@ -252,6 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                  FontCase::After::Erased, false, false, true},
         FontCase{"Lat2-Fixed18.psf.gz", GlyphLayout::Sub(), 97, 18, 9032, false,
                  FontCase::After::Erased, false, false, true},
+        // 20 glyphs between erased flash and a gzip stream, the windows of the grid each
+        // reaching into one of them, whose bytes run on from one into the next as a picture's
+        // do: only the half inside the table reads as glyph columns.
+        FontCase{"Uni2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 300, 20, 4112, false,
+                 FontCase::After::Gzip, false, false, false, true},
         // Glyphs 12 pixels wide in cells of three bytes leave the last one blank. Read from it
         // on, each cell holds it and two columns of the next glyph, whose strokes cross the
         // seams as often: the glyphs' own reading is the one with the blank column last.
