@@ -232,13 +232,13 @@ bool Empty(std::span<const uint8_t> glyph) {
 // The model learnt from the glyphs around `start` that have strokes and (given a first guess)
 // fit it, so that bytes bordering the table do not blur it.
 GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
-                      const GlyphModel* first) {
+                      const GlyphModel* first, int64_t reach = 32) {
     const int64_t size = layout.ByteCount();
     const auto places = static_cast<std::size_t>(size) * 8;
     std::vector<int32_t> setAt(places, 0);
     int32_t glyphs = 0;
     int64_t ink = 0;
-    for (int64_t g = -32; g < 32; ++g) {
+    for (int64_t g = -reach; g < reach; ++g) {
         const std::optional<std::span<const uint8_t>> cell = GlyphAt(bytes, start, g, size);
         if (!cell) {
             continue;
@@ -366,9 +366,10 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
 
 // The model of the table's glyphs around `from`, learnt twice: the second time only from the
 // glyphs that fit the first.
-GlyphModel LearnAround(std::span<const uint8_t> bytes, int64_t from, const GlyphLayout& layout) {
-    const GlyphModel guess = LearnModel(bytes, from, layout, nullptr);
-    return LearnModel(bytes, from, layout, &guess);
+GlyphModel LearnAround(std::span<const uint8_t> bytes, int64_t from, const GlyphLayout& layout,
+                       int64_t reach = 32) {
+    const GlyphModel guess = LearnModel(bytes, from, layout, nullptr, reach);
+    return LearnModel(bytes, from, layout, &guess, reach);
 }
 
 struct Candidate {
@@ -1315,6 +1316,9 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
 
 // How often growth is taken up again, with a model learnt afresh at the table's end.
 constexpr int32_t kMostRegrowths = 4;
+// The cells on each side of a small table's start that its glyphs are learnt from where those
+// of the usual reach took in filler: 24 cells, most of them the table's in a table of 16 to 30.
+constexpr int64_t kNarrowReach = 12;
 
 std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                                    const Candidate& candidate) {
@@ -1428,6 +1432,21 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     };
     const int64_t grownBack = backward;
     const int64_t grownOn = forward;
+    // A small table beside filler: the model learnt from the 64 cells around the start learnt
+    // the filler's cells as much as the glyphs, and growth ran on through the filler. Learnt
+    // from the nearest cells only, it may stop where the table does; that table, within the
+    // first growth, stands where it reads surely.
+    const auto narrowRegrowth = [&]() -> std::optional<FoundFont> {
+        const GlyphModel narrow = LearnAround(bytes, start, layout, kNarrowReach);
+        int64_t on = GrowTable(bytes, start, layout, +1, narrow);
+        int64_t back = GrowTable(bytes, start, layout, -1, narrow);
+        if ((on == grownOn && back == grownBack) || on > grownOn || back < grownBack) {
+            return std::nullopt;
+        }
+        TrimFillerEnds(bytes, start, layout, back, on, Trim::Ends);
+        std::optional<FoundFont> table = finish(back, on);
+        return table && table->score >= kCutScore ? table : std::nullopt;
+    };
     TrimFillerEnds(bytes, start, layout, backward, forward, Trim::Ends);
     std::optional<FoundFont> whole = finish(backward, forward);
     if (whole && whole->score >= kCutScore) {
@@ -1457,7 +1476,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     // from cell to cell (growth forward from the table's common glyphs stays in it): as far back
     // as the table reads surely, a few glyphs back and twice as many each time.
     if (grownBack > -kFarBack) {
-        return std::nullopt;
+        return narrowRegrowth();
     }
     const TableMetrics behind = MeasureTable(bytes, layout, start + grownBack * size, -grownBack);
     if (behind.drift < kSlidingShare || behind.drift <= kSlidingRecords * behind.neighbour) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // GTest
@@ -559,6 +560,54 @@ TEST(FontScannerTest, FindsSmallTableAfterSectionHeaders) {
     const int64_t end = image.offset + int64_t{17} * layout.ByteCount();
     EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
               17 * layout.ByteCount());
+}
+
+// Python's Korean codec module, whose tables of code points read much like glyphs to a model
+// learnt from a few; empty if none is installed.
+std::string KoreanCodecs() {
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib")) {
+        const std::filesystem::path dynload = entry.path() / "lib-dynload";
+        if (!entry.path().filename().string().starts_with("python3") ||
+            !std::filesystem::is_directory(dynload)) {
+            continue;
+        }
+        for (const auto& module : std::filesystem::directory_iterator(dynload)) {
+            if (module.path().filename().string().starts_with("_codecs_kr.")) {
+                return module.path().string();
+            }
+        }
+    }
+    return {};
+}
+
+// 18 glyphs between the end of the Korean codec tables and a gzip stream: growth with a model
+// learnt from the 64 cells around the first guess, most of them the tables', runs on through
+// the tables; learnt from the nearest cells, it stops near the glyphs' first.
+TEST(FontScannerTest, SmallTableBesideTablesOfCodesIsGrownFromItsOwnGlyphs) {
+    const std::string codecs = KoreanCodecs();
+    ASSERT_FALSE(codecs.empty()) << "Python's _codecs_kr module not installed";
+    Embedded image;
+    image.bytes = FileSlice(codecs, 141616 - 4096, 4096);
+    ASSERT_EQ(image.bytes.size(), 4096U);
+    image.offset = static_cast<int64_t>(image.bytes.size());
+    const GlyphLayout layout = GlyphLayout::Ord(1, 16);
+    // The font's glyphs 425 to 434 and 448 to 455, which have code points (those between have
+    // none and hold no glyph).
+    const ConsoleFont font = ReadConsoleFont("FullCyrAsia-Terminus16.psf.gz");
+    for (const auto& [first, count] : {std::pair{425, 10}, std::pair{448, 8}}) {
+        const std::vector<uint8_t> glyphs = TableBytes(font, layout, first, count);
+        image.bytes.insert(image.bytes.end(), glyphs.begin(), glyphs.end());
+    }
+    const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
+    image.bytes.insert(image.bytes.end(), stream.begin(), stream.begin() + 40000);
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
+    const int64_t end = image.offset + int64_t{18} * layout.ByteCount();
+    EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
+              18 * layout.ByteCount());
 }
 
 // The character class names of gnulib's regular expressions ("alpha", "upper", ... each five
