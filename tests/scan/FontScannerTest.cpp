@@ -532,6 +532,19 @@ TEST(FontScannerTest, ReportsNoTableOfFlags) {
     EXPECT_LT(TableScore(metrics, layout), kReportScore);
 }
 
+// The scan of `image` reports one table: the embedded one's layout, a whole number of glyphs
+// from its start, covering at least half of its `count` glyphs.
+void ExpectOneReportOf(const Embedded& image, const GlyphLayout& layout, int64_t count) {
+    const TempDir dir;
+    const std::vector<FoundFont> found = Scan(dir, image.bytes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].layout, layout);
+    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
+    const int64_t end = image.offset + count * layout.ByteCount();
+    EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
+              count * layout.ByteCount());
+}
+
 // A small table right after a program's ELF section headers: records of small numbers, so
 // sparse that they fit a model learnt from a few glyphs, and growth runs on through them into
 // a table that reads as none. Cut where the records start, the glyphs read surely.
@@ -552,14 +565,7 @@ TEST(FontScannerTest, FindsSmallTableAfterSectionHeaders) {
     const std::vector<uint8_t> tail =
         FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0x30000, 40000);
     image.bytes.insert(image.bytes.end(), tail.begin(), tail.end());
-    const TempDir dir;
-    const std::vector<FoundFont> found = Scan(dir, image.bytes);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].layout, layout);
-    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
-    const int64_t end = image.offset + int64_t{17} * layout.ByteCount();
-    EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
-              17 * layout.ByteCount());
+    ExpectOneReportOf(image, layout, 17);
 }
 
 // Python's Korean codec module, whose tables of code points read much like glyphs to a model
@@ -600,14 +606,7 @@ TEST(FontScannerTest, SmallTableBesideTablesOfCodesIsGrownFromItsOwnGlyphs) {
     }
     const std::vector<uint8_t> stream = test::GzipBytes(FileSlice(kBash, 0, 200000));
     image.bytes.insert(image.bytes.end(), stream.begin(), stream.begin() + 40000);
-    const TempDir dir;
-    const std::vector<FoundFont> found = Scan(dir, image.bytes);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].layout, layout);
-    EXPECT_EQ((found[0].offset - image.offset) % layout.ByteCount(), 0);
-    const int64_t end = image.offset + int64_t{18} * layout.ByteCount();
-    EXPECT_GE(2 * (std::min(end, found[0].End()) - std::max(image.offset, found[0].offset)),
-              18 * layout.ByteCount());
+    ExpectOneReportOf(image, layout, 18);
 }
 
 // The character class names of gnulib's regular expressions ("alpha", "upper", ... each five
