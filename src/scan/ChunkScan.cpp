@@ -458,14 +458,15 @@ int64_t FirstWindow(int64_t from, int64_t window, bool shifted) {
     return grid + std::max<int64_t>(0, (from - grid + half - 1) / half) * half - from;
 }
 
-// The Ord windows of the heights in `readings` over `bytes` (whose zero bytes `zeros` counts),
-// which begin `from` bytes into the chunk: every half window from the chunk's start, or
-// (`shifted`) from a quarter window on, in between.
 // A half window read on its own must read as columns clearly (its bytes' ends run on at most a
 // quarter as often as pixels inside them): half a window of filler's bytes reads so by chance
 // far more often than a whole one, and each half read costs a reading.
 constexpr int64_t kEdgeQuarters = 1;
 
+// The Ord windows of the heights in `readings` over `bytes` (whose zero bytes `zeros` counts),
+// which begin `from` bytes into the chunk: every half window from the chunk's start, or
+// (`shifted`) from a quarter window on, in between. Where asked, `edges` gets the halves (with
+// the half beyond them) of windows whose whole reads as no columns but one half clearly does.
 void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare& zeros,
                    bool shifted, uint64_t readings, std::vector<Region>& windows,
                    std::vector<Region>* edges = nullptr) {
