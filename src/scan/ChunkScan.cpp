@@ -229,10 +229,13 @@ bool Empty(std::span<const uint8_t> glyph) {
     return std::all_of(glyph.begin(), glyph.end(), [](uint8_t b) { return b == 0; });
 }
 
-// The model learnt from the glyphs around `start` that have strokes and (given a first guess)
-// fit it, so that bytes bordering the table do not blur it.
+// The cells on each side of where a table's glyphs are learnt from.
+constexpr int64_t kModelReach = 32;
+
+// The model learnt from the glyphs within `reach` cells of `start` that have strokes and (given
+// a first guess) fit it, so that bytes bordering the table do not blur it.
 GlyphModel LearnModel(std::span<const uint8_t> bytes, int64_t start, const GlyphLayout& layout,
-                      const GlyphModel* first, int64_t reach = 32) {
+                      const GlyphModel* first, int64_t reach = kModelReach) {
     const int64_t size = layout.ByteCount();
     const auto places = static_cast<std::size_t>(size) * 8;
     std::vector<int32_t> setAt(places, 0);
@@ -367,7 +370,7 @@ int64_t GrowTable(std::span<const uint8_t> bytes, int64_t start, const GlyphLayo
 // The model of the table's glyphs around `from`, learnt twice: the second time only from the
 // glyphs that fit the first.
 GlyphModel LearnAround(std::span<const uint8_t> bytes, int64_t from, const GlyphLayout& layout,
-                       int64_t reach = 32) {
+                       int64_t reach = kModelReach) {
     const GlyphModel guess = LearnModel(bytes, from, layout, nullptr, reach);
     return LearnModel(bytes, from, layout, &guess, reach);
 }
@@ -1893,6 +1896,17 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         return seen;
     };
 
+    // The table a reading grows into, in its own shape and carried past its box drawing.
+    const auto grow = [&](const std::optional<Candidate>& candidate) {
+        std::optional<FoundFont> table =
+            candidate ? OwnShape(bytes, base, MakeTableOrStacked(bytes, base, *candidate))
+                      : std::nullopt;
+        if (table) {
+            PassBoxDrawing(bytes, base, *table);
+        }
+        return table;
+    };
+
     constexpr int64_t kSmallestHalf = 512;
     // A region this short holds a small table and the filler beside it, if anything.
     constexpr int64_t kLoneRegion = 1024;
@@ -1933,15 +1947,6 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
             }
             // A reading is only as good as the table it grows into: where it grows into none,
             // the shorter readings below are tried as if it had found nothing.
-            const auto grow = [&](const std::optional<Candidate>& candidate) {
-                std::optional<FoundFont> table =
-                    candidate ? OwnShape(bytes, base, MakeTableOrStacked(bytes, base, *candidate))
-                              : std::nullopt;
-                if (table) {
-                    PassBoxDrawing(bytes, base, *table);
-                }
-                return table;
-            };
             const std::optional<Reading> reading = ScoredReading(bytes, sample);
             std::optional<FoundFont> table =
                 grow(reading && reading->score >= kGrowScore ? std::optional(reading->candidate)
@@ -2051,12 +2056,8 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
         if (inside) {
             continue;
         }
-        const std::optional<Candidate> candidate = BestReading(bytes, edge);
-        std::optional<FoundFont> table =
-            candidate ? OwnShape(bytes, base, MakeTableOrStacked(bytes, base, *candidate))
-                      : std::nullopt;
-        if (table && table->score >= kSureScore) {
-            PassBoxDrawing(bytes, base, *table);
+        if (const std::optional<FoundFont> table = grow(BestReading(bytes, edge));
+            table && table->score >= kSureScore) {
             found.push_back(*table);
         }
     }
