@@ -781,16 +781,9 @@ int32_t TenthsBelowBaseline(int32_t rows) {
 struct SubHalves {
     int64_t leftBits = 0;
     int64_t rightBits = 0;
-    int64_t inked = 0;      // glyphs
-    int64_t rightInked = 0; // glyphs inking their right byte
 
     // (Nearly) every right byte blank: narrower than 9 pixels.
     [[nodiscard]] bool Narrow() const { return rightBits * 16 <= leftBits; }
-    // A sixteenth of the inked glyphs or more ink their right byte: narrow glyphs 9 or 10
-    // pixels wide (X11's 9 x 18, Terminus' 10 x 18), not 8.
-    [[nodiscard]] bool SomeInkTheRightByte() const {
-        return rightInked > 0 && rightInked * 16 >= inked;
-    }
 };
 
 SubHalves MeasureSubHalves(std::span<const uint8_t> bytes, int64_t start, int64_t count) {
@@ -809,8 +802,6 @@ SubHalves MeasureSubHalves(std::span<const uint8_t> bytes, int64_t start, int64_
         }
         halves.leftBits += left;
         halves.rightBits += right;
-        halves.inked += left + right > 0 ? 1 : 0;
-        halves.rightInked += right > 0 ? 1 : 0;
     }
     return halves;
 }
@@ -1019,14 +1010,13 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
     const int32_t rows = layout.Rows();
-    // Narrow glyphs in Sub's cells: from a smaller font, the rows its own cell keeps below the
-    // baseline and the cell's spare rows after; 8 pixels wide and as tall as the cell (Fixed
-    // 18), as 18-row cells keep them. Those 9 or 10 pixels wide and as tall as the cell are
-    // read by the designs of 18 rows, as wide ones are.
+    // Narrow glyphs in Sub's cells from a smaller font: the rows its own cell keeps below the
+    // baseline and the cell's spare rows after. Narrow glyphs as tall as the cell are read by
+    // the designs of 18 rows, as wide ones are: those 8 pixels wide (Fixed 18) and Terminus'
+    // 10 x 18 alike, whose letters seldom ink the ninth column (none of a run of 82 may).
     const SubHalves halves = layout.IsSub() ? MeasureSubHalves(bytes, start, count) : SubHalves{};
     const int32_t fontRows = layout.IsSub() ? SubFontRows(bytes, start, count, halves) : rows;
-    const bool narrowSub =
-        layout.IsSub() && halves.Narrow() && (fontRows < rows || !halves.SomeInkTheRightByte());
+    const bool narrowSub = layout.IsSub() && halves.Narrow() && fontRows < rows;
     const int32_t target = narrowSub ? TenthsBelowBaseline(fontRows) + 10 * (rows - fontRows)
                            : layout.ByteColumns() <= 2 ? TenthsBelowBaseline(rows)
                                                        : TenthsBelowBaselineDrawn(rows);

@@ -325,6 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 128, 64, 20011, false,
                  FontCase::After::Gzip},
         FontCase{"CyrSlav-Terminus18x10.psf.gz", GlyphLayout::Sub(), 33, 94, 5003},
+        // Its glyphs from 54 on, none of which inks a ninth column: as narrow as a smaller
+        // font's, yet inked from the cell's first row to its last, so the cell's own design.
+        FontCase{"Uni2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 54, 82, 20011},
         // Digits, punctuation and capitals: only the comma and its like reach below the
         // baseline, too few glyphs to tell the design by. Read two rows early, Terminus' and
         // VGA's 16 rows have Fixed 16's baseline and the comma ends on the last row.
