@@ -1427,14 +1427,16 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     const int64_t grownBack = backward;
     const int64_t grownOn = forward;
     // A small table beside filler: the model learnt from the 64 cells around the start learnt
-    // the filler's cells as much as the glyphs, and growth ran on through the filler. Learnt
-    // from the nearest cells only, it may stop where the table does; that table, within the
-    // first growth, stands where it reads surely.
+    // the filler's cells as much as the glyphs, and growth ran on through the filler, or (text,
+    // whose cells the glyphs are no more like) stopped short of a table. Learnt from the
+    // nearest cells only, it may stop where the table does; that table, within the first
+    // growth or in place of one too short to stand, stands where it reads surely.
     const auto narrowRegrowth = [&]() -> std::optional<FoundFont> {
         const GlyphModel narrow = LearnAround(bytes, start, layout, kNarrowReach);
         int64_t on = GrowTable(bytes, start, layout, +1, narrow);
         int64_t back = GrowTable(bytes, start, layout, -1, narrow);
-        if ((on == grownOn && back == grownBack) || on > grownOn || back < grownBack) {
+        const bool within = on <= grownOn && back >= grownBack;
+        if ((on == grownOn && back == grownBack) || (!within && grownOn - grownBack + 1 >= 16)) {
             return std::nullopt;
         }
         TrimFillerEnds(bytes, start, layout, back, on, Trim::Ends);

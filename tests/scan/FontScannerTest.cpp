@@ -78,8 +78,8 @@ struct FontCase {
     bool padded = false; // zero padding before the table instead of bash's code
     // What follows the table instead of the library's code.
     // Erased: 0xFF bytes; Symbols: the dynamic symbols of ImageMagick's TIFF coder, which read
-    // as glyphs for a hundred cells and more.
-    enum class After { Code, Gzip, Erased, Symbols } after = After::Code;
+    // as glyphs for a hundred cells and more; Text: the GNU GPL's text from its 20,011th byte on.
+    enum class After { Code, Gzip, Erased, Symbols, Text } after = After::Code;
     // Instead of bash's code, the first `before` bytes of ImageMagick's logo, dithered to 1 bit.
     bool picture = false;
     // Instead of bash's code, the first `before` bytes of the GNU GPL's text (a firmware's
@@ -99,6 +99,7 @@ void PrintTo(const FontCase& c, std::ostream* out) {
          << (c.after == FontCase::After::Gzip      ? ", gzip after"
              : c.after == FontCase::After::Erased  ? ", erased flash after"
              : c.after == FontCase::After::Symbols ? ", symbols after"
+             : c.after == FontCase::After::Text    ? ", text after"
                                                    : "");
 }
 
@@ -145,6 +146,14 @@ TEST_P(RealFontTest, FindsTheTableWithItsTrueSize) {
     }
     if (c.after == FontCase::After::Erased) {
         std::fill(image.bytes.begin() + end, image.bytes.end(), uint8_t{0xFF});
+    }
+    if (c.after == FontCase::After::Text) {
+        const std::string gpl = "/usr/share/common-licenses/GPL-3";
+        const std::vector<uint8_t> licence =
+            FileSlice(gpl, 20011,
+                      std::min<std::size_t>(std::filesystem::file_size(gpl) - 20011,
+                                            image.bytes.size() - static_cast<std::size_t>(end)));
+        std::copy(licence.begin(), licence.end(), image.bytes.begin() + end);
     }
     if (c.after == FontCase::After::Symbols) {
         const std::string coder = TiffCoder();
@@ -266,6 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
         // do: only the half inside the table reads as glyph columns.
         FontCase{"Uni2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 300, 20, 4112, false,
                  FontCase::After::Gzip, false, false, false, true},
+        // 20 glyphs in a firmware's messages: learnt from the 64 cells around the start, most
+        // of them text, the model fits too few glyphs to make a table; learnt from the nearest
+        // cells, it fits the table's.
+        FontCase{"Lat15-Terminus22x11.psf.gz", GlyphLayout::Ord(2, 22), 227, 20, 20011, false,
+                 FontCase::After::Text, false, true},
         // Glyphs 12 pixels wide in cells of three bytes leave the last one blank. Read from it
         // on, each cell holds it and two columns of the next glyph, whose strokes cross the
         // seams as often: the glyphs' own reading is the one with the blank column last.
