@@ -847,11 +847,20 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
                                         clamp((m.seam - 0.9) / 0.05) *
                                         clamp((m.structure - 0.08) / 0.02)
                                   : 0.0;
+    // Ideographs in their own cells leave the cell's last column blank for spacing, where a
+    // picture's bytes or code ink every column; they ink every row too, no margin above or
+    // below. Not in Sub's cells: there, the bytes of large programs and data (ICU's, LLVM's)
+    // read with the last column blank as often.
+    const double spacedIdeographs =
+        !layout.IsSub() && layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
+            ? clamp((m.runsPerRow - kIdeographRuns) / 0.2) * clamp((m.seam - 0.9) / 0.05) *
+                  clamp((0.05 - m.emptiestColumn) / 0.05)
+            : 0.0;
     // They fill the cell's width, no column left blank for spacing;
     const double spacing =
         std::max({clamp((NoSpacingLetterColumn(layout) - m.emptiestLetterColumn) / 0.2),
                   filled * clamp((kFilledCellColumn - m.emptiestColumn) / 0.1), ideographs});
-    const double margin = clamp((0.6 - m.emptiestLetterRow) / 0.25);
+    const double margin = std::max(clamp((0.6 - m.emptiestLetterRow) / 0.25), spacedIdeographs);
     // a picture or code stored byte after byte runs on from one byte into the next;
     const double wrap = clamp((0.9 - m.wrap) / 0.4);
     // strokes run down a glyph (straight, or slanting a pixel a row), in few runs a row, where
@@ -860,7 +869,8 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
         std::max(clamp((m.vertical - 0.12) / 0.1), clamp((m.slanted - 0.5) / 0.1));
     // but ideographs take up to 3.4 runs a row (two glyphs side by side read as one take as
     // many, but read half as wide they read as glyphs, and so are read again);
-    const double simple = clamp((2.6 + 0.8 * ideographs - m.runsPerRow) / 0.8);
+    const double simple =
+        clamp((2.6 + 0.8 * std::max(ideographs, spacedIdeographs) - m.runsPerRow) / 0.8);
     // glyphs share margins and stems, and still differ from one to the next, where the records
     // of a data structure repeat.
     const double structure = clamp((m.structure - 0.02) / 0.04);

@@ -867,6 +867,19 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
     }
 }
 
+// Ideographs fill their cells, strokes crossing every row and many runs of pixels a row, as a
+// picture's bytes do; but they keep the cell's last column blank for spacing (X11's Fangsong
+// face, two rows of GB 2312). Before and after code, they are read as a table.
+TEST(FontScannerTest, IdeographsKeepingTheirSpacingColumnAreATable) {
+    const GlyphLayout layout = GlyphLayout::Ord(2, 16);
+    for (const uint32_t row : {0x3321U, 0x4121U}) {
+        SCOPED_TRACE(row);
+        const std::vector<uint8_t> table =
+            FittedTable("/usr/share/fonts/X11/misc/gb16fs.pcf.gz", layout, row, 94);
+        ExpectOneReportOf(InFiller(table, 20011, 40000), layout, 94);
+    }
+}
+
 // Small glyphs that reach their cells' top and bottom rows (X11's 4 x 6: KOI8-R's box drawing
 // and Cyrillic) read more surely three a cell, where two of every three boundaries their
 // strokes meet across lie inside the cell, than in their own cells; they are still the glyphs.
