@@ -1308,6 +1308,12 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
     return best;
 }
 
+// Narrow Sub glyphs read from the byte that opens their rows keep at most this share of their
+// ink in the right byte (filler that growth took in at an end adds some); read a byte off, at
+// least this share.
+constexpr double kNarrowRightShare = 0.25;
+constexpr double kWrongRightShare = 0.5;
+
 // How often growth is taken up again, with a model learnt afresh at the table's end.
 constexpr int32_t kMostRegrowths = 4;
 // The cells on each side of a small table's start that its glyphs are learnt from where those
@@ -1355,12 +1361,15 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     }
     if (layout.IsSub() && forward - backward + 1 >= 16) {
         // Sub's rows are two bytes: the boundary row from the table's own glyphs, and which
-        // byte opens a row from the seam between a row's halves, where strokes cross.
+        // byte opens a row from the seam between a row's halves, where strokes cross; or, for
+        // glyphs narrow enough to leave the right byte blank (whose strokes cross no seam
+        // either way), from the byte that holds their ink.
         const int64_t begin = start + backward * size;
         const int64_t end = start + (forward + 1) * size;
         if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
-            int64_t best = 0;
-            double bestSeam = -1;
+            std::array<int64_t, 2> at{-1, -1};
+            std::array<double, 2> seam{};
+            std::array<double, 2> rightShare{};
             for (int32_t parity = 0; parity < 2; ++parity) {
                 const Stretch rows = SubRows(*stretch, parity);
                 const int64_t from = begin + parity + 2 * static_cast<int64_t>(rows.first);
@@ -1370,13 +1379,26 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                 }
                 const int32_t k =
                     ShareBlankRows(bytes, from, glyphs, layout, rows.Quiet(GlyphLayout::kSubRows));
-                const int64_t at = from + 2 * static_cast<int64_t>(k);
-                const TableMetrics m = MeasureTable(bytes, layout, at, (end - at) / size);
-                if (m.seam > bestSeam) {
-                    bestSeam = m.seam;
-                    best = at;
-                }
+                const auto p = static_cast<std::size_t>(parity);
+                at[p] = from + 2 * static_cast<int64_t>(k);
+                const int64_t count = (end - at[p]) / size;
+                seam[p] = MeasureTable(bytes, layout, at[p], count).seam;
+                const SubHalves halves = MeasureSubHalves(bytes, at[p], count);
+                const int64_t bits = halves.leftBits + halves.rightBits;
+                rightShare[p] =
+                    bits == 0 ? 0.0
+                              : static_cast<double>(halves.rightBits) / static_cast<double>(bits);
             }
+            const auto narrowAt = [&](std::size_t p) {
+                return at[p] >= 0 && at[1 - p] >= 0 && rightShare[p] <= kNarrowRightShare &&
+                       rightShare[1 - p] >= kWrongRightShare;
+            };
+            const std::size_t chosen = narrowAt(0)                                      ? 0
+                                       : narrowAt(1)                                    ? 1
+                                       : at[1] >= 0 && (at[0] < 0 || seam[1] > seam[0]) ? 1
+                                                                                        : 0;
+            const int64_t best = at[chosen] >= 0 ? at[chosen] : 0;
+            const double bestSeam = at[chosen] >= 0 ? seam[chosen] : -1;
             int64_t shift = ((best - start) % size + size) % size;
             if (shift > size / 2) {
                 shift -= size;

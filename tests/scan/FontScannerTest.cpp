@@ -880,6 +880,21 @@ TEST(FontScannerTest, IdeographsKeepingTheirSpacingColumnAreATable) {
     }
 }
 
+// Greek small letters of Terminus 10 x 18 in Sub's cells, written into libc's code at an odd
+// offset, keep their ink in the left byte of each row: read a byte off, their strokes cross
+// the seam between a row's bytes no more than read from the right one, but the right byte
+// holds all the ink.
+TEST(FontScannerTest, NarrowSubGlyphsOpenTheirRowsAtTheInkedByte) {
+    const GlyphLayout layout = GlyphLayout::Sub();
+    const std::vector<uint8_t> table =
+        FittedTable("/usr/share/consolefonts/Uni2-Terminus18x10.psf.gz", layout, 0x3B1, 25);
+    Embedded image;
+    image.bytes = FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0, 300000);
+    image.offset = 0x30003;
+    std::copy(table.begin(), table.end(), image.bytes.begin() + image.offset);
+    ExpectOneReportOf(image, layout, 25);
+}
+
 // Small glyphs that reach their cells' top and bottom rows (X11's 4 x 6: KOI8-R's box drawing
 // and Cyrillic) read more surely three a cell, where two of every three boundaries their
 // strokes meet across lie inside the cell, than in their own cells; they are still the glyphs.
