@@ -1314,6 +1314,9 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
 constexpr double kNarrowRightShare = 0.25;
 constexpr double kWrongRightShare = 0.5;
 
+// Tables of fewer glyphs are no font.
+constexpr int64_t kFewestTableGlyphs = 16;
+
 // How often growth is taken up again, with a model learnt afresh at the table's end.
 constexpr int32_t kMostRegrowths = 4;
 // The cells on each side of a small table's start that its glyphs are learnt from where those
@@ -1359,7 +1362,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
             }
         }
     }
-    if (layout.IsSub() && forward - backward + 1 >= 16) {
+    if (layout.IsSub() && forward - backward + 1 >= kFewestTableGlyphs) {
         // Sub's rows are two bytes: the boundary row from the table's own glyphs, and which
         // byte opens a row from the seam between a row's halves, where strokes cross; or, for
         // glyphs narrow enough to leave the right byte blank (whose strokes cross no seam
@@ -1390,20 +1393,17 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                               : static_cast<double>(halves.rightBits) / static_cast<double>(bits);
             }
             const auto narrowAt = [&](std::size_t p) {
-                return at[p] >= 0 && at[1 - p] >= 0 && rightShare[p] <= kNarrowRightShare &&
-                       rightShare[1 - p] >= kWrongRightShare;
+                return rightShare[p] <= kNarrowRightShare && rightShare[1 - p] >= kWrongRightShare;
             };
-            const std::size_t chosen = narrowAt(0)                                      ? 0
-                                       : narrowAt(1)                                    ? 1
-                                       : at[1] >= 0 && (at[0] < 0 || seam[1] > seam[0]) ? 1
-                                                                                        : 0;
-            const int64_t best = at[chosen] >= 0 ? at[chosen] : 0;
-            const double bestSeam = at[chosen] >= 0 ? seam[chosen] : -1;
-            int64_t shift = ((best - start) % size + size) % size;
+            std::size_t chosen = at[0] >= 0 ? 0 : 1;
+            if (at[0] >= 0 && at[1] >= 0) {
+                chosen = narrowAt(0) ? 0 : narrowAt(1) ? 1 : seam[1] > seam[0] ? 1 : 0;
+            }
+            int64_t shift = ((at[chosen] - start) % size + size) % size;
             if (shift > size / 2) {
                 shift -= size;
             }
-            if (bestSeam >= 0 && shift != 0 && start + shift >= 0 &&
+            if (at[chosen] >= 0 && shift != 0 && start + shift >= 0 &&
                 start + shift + size <= static_cast<int64_t>(bytes.size())) {
                 start += shift;
                 rare = learn(start);
@@ -1415,7 +1415,8 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     // Growth stops where the glyphs change (a run of box-drawing glyphs, another script's
     // letters); a model learnt from the last glyphs grown may carry it on. Forwards only: the
     // glyphs a table opens with are the common ones, and growing back past them took in filler.
-    for (int32_t round = 0; round < kMostRegrowths && forward - backward + 1 >= 16; ++round) {
+    for (int32_t round = 0; round < kMostRegrowths && forward - backward + 1 >= kFewestTableGlyphs;
+         ++round) {
         const int64_t edge = start + forward * size;
         const int64_t more = GrowTable(bytes, edge, layout, +1, learn(edge - 31 * size));
         if (more == 0) {
@@ -1427,7 +1428,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
     const auto finish = [&](int64_t from, int64_t to) -> std::optional<FoundFont> {
         int64_t first = start + from * size;
         int64_t count = to - from + 1;
-        if (count < 16) {
+        if (count < kFewestTableGlyphs) {
             return std::nullopt;
         }
         // Once more over the whole table: the glyphs growth added last (accented capitals,
@@ -1458,7 +1459,8 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         int64_t on = GrowTable(bytes, start, layout, +1, narrow);
         int64_t back = GrowTable(bytes, start, layout, -1, narrow);
         const bool within = on <= grownOn && back >= grownBack;
-        if ((on == grownOn && back == grownBack) || (!within && grownOn - grownBack + 1 >= 16)) {
+        if ((on == grownOn && back == grownBack) ||
+            (!within && grownOn - grownBack + 1 >= kFewestTableGlyphs)) {
             return std::nullopt;
         }
         TrimFillerEnds(bytes, start, layout, back, on, Trim::Ends);
@@ -1501,7 +1503,8 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         return std::nullopt;
     }
     std::optional<FoundFont> nearer;
-    for (int64_t from = -kNearBack; from > grownBack && grownOn - from + 1 >= 16; from *= 2) {
+    for (int64_t from = -kNearBack; from > grownBack && grownOn - from + 1 >= kFewestTableGlyphs;
+         from *= 2) {
         std::optional<FoundFont> further = finish(from, grownOn);
         if (!further || further->score < kCutScore) {
             break;
