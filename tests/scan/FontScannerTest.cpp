@@ -399,7 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"FullCyrSlav-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 97, 16, 20011, true},
         FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 160, 20, 20011, true},
         FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 97, 24, 20011, false,
-                 FontCase::After::Code, false, true}));
+                 FontCase::After::Code, false, true},
+        // Ethiopian syllables keep three rows below the baseline and end their descenders two
+        // rows above the cell's bottom. Read a row early, they have the two rows below the
+        // baseline of the other 14-row designs.
+        FontCase{"Ethiopian-Goha14.psf.gz", GlyphLayout::Ord(1, 14), 171, 76, 20011},
+        FontCase{"Ethiopian-GohaClassic14.psf.gz", GlyphLayout::Ord(1, 14), 103, 105, 20011}));
 
 // Two tables of one layout, a header between them: each reported at its own rows.
 // (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
