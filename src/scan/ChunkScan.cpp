@@ -1002,6 +1002,51 @@ constexpr int64_t kFloatShare = 5;
 constexpr int64_t kSeamTenths = 20;
 constexpr int64_t kSeamSlack = 4;
 
+// The VGA faces of 32 rows are those of 16 with every row drawn twice: read from a row that
+// opens a pair, each inked glyph's rows come in equal pairs. Such cells are read by the designs
+// of 16 rows, each row of them two: Terminus' 32 rows, not doubled, keep its baseline two rows
+// lower than VGA's, and glyphs without descenders fit either. (VGA's 28 rows are its 14 drawn
+// twice, but the designs of 14 rows tell VGA's glyphs no better than those of 28 do.)
+constexpr int32_t kDoubledRows = 32;
+// Glyphs that must keep their pairs equal; a stray accent may not.
+constexpr int64_t kDoubledShare = 9; // in tenths
+
+bool RowsDoubled(std::span<const uint8_t> bytes, int64_t start, int64_t count,
+                 const GlyphLayout& layout) {
+    if (layout.IsSub() || layout.Rows() != kDoubledRows) {
+        return false;
+    }
+    int64_t inked = 0;
+    int64_t paired = 0;
+    for (int64_t g = 0; g < count; ++g) {
+        const std::optional<std::span<const uint8_t>> cell =
+            GlyphAt(bytes, start, g, layout.ByteCount());
+        if (!cell || Empty(*cell)) {
+            continue;
+        }
+        bool equal = true;
+        for (int32_t y = 0; y + 1 < layout.Rows() && equal; y += 2) {
+            equal = RowMask(*cell, layout, y) == RowMask(*cell, layout, y + 1);
+        }
+        ++inked;
+        paired += equal ? 1 : 0;
+    }
+    return inked > 0 && paired * 10 >= inked * kDoubledShare;
+}
+
+// The design mismatch of a doubled reading, by the designs of half its rows; a descent of an
+// odd number of rows is no doubled design's.
+std::optional<int32_t> DoubledMismatch(int32_t rows, const CellDescent& descent) {
+    const bool odd = descent.belowBaseline % 2 != 0 ||
+                     (descent.belowDescenders && *descent.belowDescenders % 2 != 0);
+    const CellDescent halved{descent.belowBaseline / 2,
+                             descent.belowDescenders
+                                 ? std::optional<int32_t>(*descent.belowDescenders / 2)
+                                 : std::nullopt};
+    const std::optional<int32_t> mismatch = DesignMismatch(rows / 2, halved);
+    return mismatch ? std::optional<int32_t>(2 * *mismatch + (odd ? 10 : 0)) : std::nullopt;
+}
+
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
 // every glyph leave it open) the glyphs start at: the one that reads the glyphs in the descent
 // of a design fonts of the cell's height are drawn in (or leaves as many rows below the baseline
@@ -1050,8 +1095,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         // A tie between a row more and a row fewer goes to the fewer.
         const int32_t below = 10 * descent.belowBaseline;
         const int32_t byBaseline = 2 * std::abs(below - target) + (below > target ? 1 : 0);
-        const std::optional<int32_t> mismatch =
-            designed ? DesignMismatch(rows, descent) : std::nullopt;
+        const bool doubled = designed && RowsDoubled(bytes, start + k * row, count, layout);
+        const std::optional<int32_t> mismatch = !designed ? std::nullopt
+                                                : doubled ? DoubledMismatch(rows, descent)
+                                                          : DesignMismatch(rows, descent);
         const int64_t prior = mismatch ? *mismatch : std::abs(below - target);
         const int64_t seams =
             kSeamTenths * (both[static_cast<std::size_t>(k)] - least) / (least + kSeamSlack);

@@ -404,7 +404,11 @@ INSTANTIATE_TEST_SUITE_P(
         // rows above the cell's bottom. Read a row early, they have the two rows below the
         // baseline of the other 14-row designs.
         FontCase{"Ethiopian-Goha14.psf.gz", GlyphLayout::Ord(1, 14), 171, 76, 20011},
-        FontCase{"Ethiopian-GohaClassic14.psf.gz", GlyphLayout::Ord(1, 14), 103, 105, 20011}));
+        FontCase{"Ethiopian-GohaClassic14.psf.gz", GlyphLayout::Ord(1, 14), 103, 105, 20011},
+        // Glyphs of VGA's 32 rows, each row of its 16-row face drawn twice, too few of them
+        // reaching below the baseline to tell the design by. Read two rows early, they have
+        // Terminus 32's baseline; doubled, they are read by the 16-row designs.
+        FontCase{"Uni2-VGA32x16.psf.gz", GlyphLayout::Ord(2, 32), 18, 76, 20011}));
 
 // Two tables of one layout, a header between them: each reported at its own rows.
 // (Read in the first one's cells, the second one's glyphs are cut, as the parts of one table
