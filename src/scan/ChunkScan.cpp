@@ -1319,22 +1319,11 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
         return 0;
     }
     // Better: strokes crossing the seams more often, or as often with the blank column last
-    // (glyphs narrower than the cell leave their right blank, never their left), or with blank
-    // columns on both sides where the other leaves its left inked and its right blank: glyphs
-    // drawn from outlines centred on their advance in 32-pixel cells keep a blank byte column
-    // on each side, and read a column off, both stand at the right.
-    const auto centred = [](const TableMetrics& m) {
-        return m.firstColumnShare <= kBlankLastColumn && m.lastColumnShare <= kBlankLastColumn;
-    };
-    const auto leftInked = [](const TableMetrics& m) {
-        return m.firstColumnShare >= kInkedLastColumn && m.lastColumnShare <= kBlankLastColumn;
-    };
-    const auto better = [&](const TableMetrics& a, const TableMetrics& b) {
+    // (glyphs narrower than the cell leave their right blank, never their left).
+    const auto better = [](const TableMetrics& a, const TableMetrics& b) {
         return a.seam >= b.seam + kSeamGain ||
                (a.seam >= b.seam - kSameScore && a.lastColumnShare <= kBlankLastColumn &&
-                b.lastColumnShare >= kInkedLastColumn) ||
-               (layout.ByteColumns() > 2 && a.seam >= b.seam - kSameScore && centred(a) &&
-                leftInked(b));
+                b.lastColumnShare >= kInkedLastColumn);
     };
     // Read a column off, glyphs wider than a byte are cut, and their strokes run on from one
     // cell's right edge into the next one's left: a reading where they do not, as surely read
@@ -1350,8 +1339,7 @@ int64_t ColumnPhase(std::span<const uint8_t> bytes, int64_t first, int64_t count
         }
     }
     // Seams crossed as often as inside bytes, the last column not inked: nothing better.
-    if (now.seam + kSeamGain > 1 && now.lastColumnShare < kInkedLastColumn &&
-        !(layout.ByteColumns() > 2 && leftInked(now))) {
+    if (now.seam + kSeamGain > 1 && now.lastColumnShare < kInkedLastColumn) {
         return 0;
     }
     int64_t best = 0;

@@ -876,35 +876,6 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
     }
 }
 
-// A monospaced face drawn from outlines centred on its advance leaves the first and the last of
-// 32-pixel cells' byte columns blank; read a column off, the glyphs are as whole, both blank
-// columns at the right. Between a licence's text, nothing at the edges tells the two readings
-// apart: the glyphs keep their cell centred.
-TEST(FontScannerTest, MonospacedOutlineGlyphsCentredInWideCellsKeepTheirCell) {
-    struct Face {
-        const char* file;
-        int32_t pixels;
-        uint32_t first;
-        uint32_t count;
-        std::size_t before;
-    };
-    const std::string gpl = "/usr/share/common-licenses/GPL-3";
-    for (const auto [file, pixels, first, count, before] :
-         {Face{"DejaVuSansMono-Bold.ttf", 29, 75, 161, 20011},
-          Face{"DejaVuSansMono.ttf", 32, 38, 209, 30001}}) {
-        SCOPED_TRACE(file);
-        const GlyphLayout layout = GlyphLayout::Ord(4, pixels);
-        const std::vector<uint8_t> table = RenderedAsEvaluated(file, layout, pixels, first, count);
-        Embedded image;
-        image.bytes = FileSlice(gpl, 0, before);
-        image.offset = static_cast<int64_t>(before);
-        image.bytes.insert(image.bytes.end(), table.begin(), table.end());
-        const std::vector<uint8_t> after = FileSlice(gpl, 0, 20000);
-        image.bytes.insert(image.bytes.end(), after.begin(), after.end());
-        ExpectOneReportOf(image, layout, count);
-    }
-}
-
 // Ideographs fill their cells, strokes crossing every row and many runs of pixels a row, as a
 // picture's bytes do; but they keep the cell's last column blank for spacing (X11's Fangsong
 // face, two rows of GB 2312). Before and after code, they are read as a table.
