@@ -876,6 +876,23 @@ TEST(FontScannerTest, OutlineGlyphsCentredOnTheirAdvanceKeepTheirCell) {
     }
 }
 
+// A monospaced face imported by our own import into 32-pixel cells: drawn from their origin,
+// the glyphs leave the two right byte columns blank. Read a column off they would be centred,
+// as a renderer centring them on their advance would draw them; between a licence's text,
+// nothing at the edges tells the two apart, and the cell our import wrote stands.
+TEST(FontScannerTest, ImportedMonospacedOutlineGlyphsKeepTheirCell) {
+    const GlyphLayout layout = GlyphLayout::Ord(4, 29);
+    const std::vector<uint8_t> table = DejaVuTable("DejaVuSansMono-Bold.ttf", layout, 0x4B, 48);
+    const std::string gpl = "/usr/share/common-licenses/GPL-3";
+    Embedded image;
+    image.bytes = FileSlice(gpl, 0, 20003);
+    image.offset = static_cast<int64_t>(image.bytes.size());
+    image.bytes.insert(image.bytes.end(), table.begin(), table.end());
+    const std::vector<uint8_t> after = FileSlice(gpl, 0, 20000);
+    image.bytes.insert(image.bytes.end(), after.begin(), after.end());
+    ExpectOneReportOf(image, layout, 48);
+}
+
 // Ideographs fill their cells, strokes crossing every row and many runs of pixels a row, as a
 // picture's bytes do; but they keep the cell's last column blank for spacing (X11's Fangsong
 // face, two rows of GB 2312). Before and after code, they are read as a table.
