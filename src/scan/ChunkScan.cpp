@@ -437,13 +437,9 @@ Profile SubRowProfile(const Profile& byBytes, int32_t parity) {
     return rows;
 }
 
-// Glyphs of at most 9 or 10 pixels in Sub's cells leave most right bytes blank: by bytes their
-// strokes stop at every other phase, as if at a much shorter period, so they are read by rows
-// of two bytes, the row opening at the byte whose strokes go on. Terminus 10 x 18 inks the
-// ninth column now and then (an m, a w, a few Greek letters): its right bytes carry up to a
-// quarter of the strokes.
-constexpr int32_t kNarrowRightStrokes = 4;
-
+// Glyphs of at most 9 pixels in Sub's cells leave (nearly) every right byte blank: by bytes
+// their strokes stop at every other phase, as if at a much shorter period, so they are read by
+// rows of two bytes, the row opening at the byte whose strokes go on.
 bool NarrowSubBoundary(const Profile& byBytes) {
     std::array<int32_t, 2> strokes{};
     for (int32_t p = 0; p < byBytes.period; ++p) {
@@ -452,7 +448,7 @@ bool NarrowSubBoundary(const Profile& byBytes) {
     const int32_t parity = strokes[0] >= strokes[1] ? 0 : 1;
     const int32_t left = strokes[static_cast<std::size_t>(parity)];
     const int32_t right = strokes[static_cast<std::size_t>(1 - parity)];
-    return right * kNarrowRightStrokes <= left &&
+    return right * 16 <= left &&
            FindBoundary(SubRowProfile(byBytes, parity), GlyphLayout::kMinOrdRows).found;
 }
 

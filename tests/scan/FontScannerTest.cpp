@@ -921,24 +921,6 @@ TEST(FontScannerTest, NarrowSubGlyphsOpenTheirRowsAtTheInkedByte) {
     ExpectOneReportOf(image, layout, 25);
 }
 
-// Twenty Greek letters of Terminus 10 x 18 in Sub's cells among libc's symbols. A few ink the
-// ninth column, too many for glyphs that leave every right byte blank; yet by bytes their
-// strokes stop at every other phase, as if at a shorter period. By rows of two bytes they stop
-// at the glyphs' boundary.
-TEST(FontScannerTest, SmallSubTableOfNarrowGlyphsInkingTheirNinthColumnNowAndThen) {
-    const GlyphLayout layout = GlyphLayout::Sub();
-    const std::vector<uint8_t> table =
-        TableBytes(ReadConsoleFont("Greek-Terminus18x10.psf.gz"), layout, 55, 20);
-    for (const int64_t at : {int64_t{0x3000}, int64_t{0xACA0}}) {
-        SCOPED_TRACE(at);
-        Embedded image;
-        image.bytes = FileSlice("/usr/lib/x86_64-linux-gnu/libc.so.6", 0, 300000);
-        image.offset = at;
-        std::copy(table.begin(), table.end(), image.bytes.begin() + image.offset);
-        ExpectOneReportOf(image, layout, 20);
-    }
-}
-
 // Small glyphs that reach their cells' top and bottom rows (X11's 4 x 6: KOI8-R's box drawing
 // and Cyrillic) read more surely three a cell, where two of every three boundaries their
 // strokes meet across lie inside the cell, than in their own cells; they are still the glyphs.
