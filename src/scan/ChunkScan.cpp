@@ -398,6 +398,11 @@ constexpr uint64_t OrdReading(int32_t rows) {
 
 // Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
 // joined where they overlap.
+constexpr int64_t kZeroPercent = 6;
+// Ideographs of 16 rows and more may fill their cells, first and last rows too: under 3 % of
+// Song-ti's bytes are zero.
+constexpr int32_t kDenseGlyphRows = 16;
+constexpr int64_t kDenseZeroPercent = 2;
 // Zero bytes per block of 64, to pass over stretches no glyph table looks like: text, compressed
 // data and noise hold almost no zero bytes, padding nothing else; a table's blank rows and
 // spacing columns make a good share of its bytes zero, never all of them.
@@ -412,12 +417,12 @@ public:
         }
     }
     // Whether the blocks around [begin, end) could hold glyphs.
-    [[nodiscard]] bool Plausible(int64_t begin, int64_t end) const {
+    [[nodiscard]] bool Plausible(int64_t begin, int64_t end, int64_t percent = kZeroPercent) const {
         const auto first = static_cast<std::size_t>(begin) / kBlock;
         const auto last = std::min(counts_.size() - 1, static_cast<std::size_t>(end) / kBlock + 1);
         const int64_t zeros = counts_[last] - counts_[first];
         const auto size = static_cast<int64_t>((last - first) * kBlock);
-        return zeros * 100 >= size * 6 && zeros * 100 <= size * 98;
+        return zeros * 100 >= size * percent && zeros * 100 <= size * 98;
     }
 
 private:
@@ -482,7 +487,8 @@ void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
         const int64_t window = static_cast<int64_t>(kPeriods) * rows;
         for (int64_t start = FirstWindow(from, window, shifted); start + window <= total;
              start += window / 2) {
-            if (!zeros.Plausible(start, start + window)) {
+            if (!zeros.Plausible(start, start + window,
+                                 rows >= kDenseGlyphRows ? kDenseZeroPercent : kZeroPercent)) {
                 continue;
             }
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);

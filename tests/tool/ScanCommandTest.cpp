@@ -237,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         // side by side do.
         X11Case{"k14.pcf.gz", 16, 14, 0x3021, 94}, X11Case{"gb16fs.pcf.gz", 16, 16, 0x3021, 94},
         X11Case{"gb24st.pcf.gz", 24, 24, 0x3021, 94},
+        // Song-ti ideographs fill their cells so densely that under 3 % of their bytes are zero
+        // (GB 2312's row 0x34), where text and compressed data have next to none.
+        X11Case{"gb16st.pcf.gz", 16, 16, 0x3421, 94},
         // Inside the table, after its first sparse glyphs, the start the growth stopped at is
         // no place the firmware put a table: not moved to the aligned offset three rows on.
         X11Case{"7x14B.pcf.gz", 8, 14, 32, 95, "/usr/bin/cmake"},
