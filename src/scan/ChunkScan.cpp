@@ -399,10 +399,14 @@ constexpr uint64_t OrdReading(int32_t rows) {
 // Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
 // joined where they overlap.
 constexpr int64_t kZeroPercent = 6;
-// Ideographs of 16 rows and more may fill their cells, first and last rows too: under 3 % of
-// Song-ti's bytes are zero.
+// Ideographs, square in cells of whole bytes (16, 24, 32 rows), may fill them, first and last
+// rows too: under 3 % of Song-ti's bytes are zero. At other heights so few zero bytes are the
+// tables of large programs (LLVM's), read as glyphs of 8 pixels.
 constexpr int32_t kDenseGlyphRows = 16;
 constexpr int64_t kDenseZeroPercent = 2;
+constexpr int64_t ZeroPercent(int32_t rows) {
+    return rows >= kDenseGlyphRows && rows % 8 == 0 ? kDenseZeroPercent : kZeroPercent;
+}
 // Zero bytes per block of 64, to pass over stretches no glyph table looks like: text, compressed
 // data and noise hold almost no zero bytes, padding nothing else; a table's blank rows and
 // spacing columns make a good share of its bytes zero, never all of them.
@@ -487,8 +491,7 @@ void AddOrdWindows(std::span<const uint8_t> bytes, int64_t from, const ZeroShare
         const int64_t window = static_cast<int64_t>(kPeriods) * rows;
         for (int64_t start = FirstWindow(from, window, shifted); start + window <= total;
              start += window / 2) {
-            if (!zeros.Plausible(start, start + window,
-                                 rows >= kDenseGlyphRows ? kDenseZeroPercent : kZeroPercent)) {
+            if (!zeros.Plausible(start, start + window, ZeroPercent(rows))) {
                 continue;
             }
             const Profile profile = MakeProfile(down, static_cast<std::size_t>(start), rows);
@@ -1049,11 +1052,15 @@ std::optional<int32_t> DoubledMismatch(int32_t rows, const CellDescent& descent)
     return mismatch ? std::optional<int32_t>(2 * *mismatch + (odd ? 10 : 0)) : std::nullopt;
 }
 
+// The height whose fonts split between two designs, two rows apart.
+constexpr int32_t kSplitDesignRows = 16;
+
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
 // every glyph leave it open) the glyphs start at: the one that reads the glyphs in the descent
 // of a design fonts of the cell's height are drawn in (or leaves as many rows below the baseline
 // as they keep), with the fewest strokes across it. `keep`, the step the glyphs are read from
-// now, stands against any other that reads glyphs without descenders no better.
+// now, stands against another that reads glyphs without descenders no better and no nearer the
+// usual descent.
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, uint64_t steps,
                        std::optional<int32_t> keep = std::nullopt) {
@@ -1084,6 +1091,14 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         int32_t byBaseline = 0;
     };
     std::array<Boundary, 64> boundaries{};
+    // Between readings as good, the one nearer the descent most fonts of the height keep, then
+    // the one read now; at 16 rows, where Fixed keeps two rows fewer than Terminus and VGA and
+    // neither is the usual, the one read now first.
+    const bool splitDesigns = rows == kSplitDesignRows;
+    const auto ranked = [splitDesigns](const Boundary& b, int64_t error) {
+        return splitDesigns ? std::tuple<int64_t, int32_t, int32_t>{error, b.kept, b.byBaseline}
+                            : std::tuple<int64_t, int32_t, int32_t>{error, b.byBaseline, b.kept};
+    };
     int32_t best = 0;
     int32_t bestBaseline = 0;
     std::tuple<int64_t, int32_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0, 0};
@@ -1109,8 +1124,7 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         const bool kept = k == keep && !descent.belowDescenders;
         Boundary& boundary = boundaries[static_cast<std::size_t>(k)];
         boundary = Boundary{prior + seams, kept ? 0 : 1, byBaseline};
-        const std::tuple<int64_t, int32_t, int32_t> error{boundary.error, boundary.kept,
-                                                          boundary.byBaseline};
+        const std::tuple<int64_t, int32_t, int32_t> error = ranked(boundary, boundary.error);
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -1145,8 +1159,8 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
             kFloatTenths *
             std::max<int64_t>(0, floating[static_cast<std::size_t>(k)] - leastFloating - allowed) /
             (leastFloating + kFloatSlack);
-        const std::tuple<int64_t, int32_t, int32_t> error{boundary.error + marks, boundary.kept,
-                                                          boundary.byBaseline};
+        const std::tuple<int64_t, int32_t, int32_t> error =
+            ranked(boundary, boundary.error + marks);
         if (error < bestError) {
             bestError = error;
             best = k;

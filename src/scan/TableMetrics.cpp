@@ -845,7 +845,7 @@ double TableScore(const TableMetrics& m, const GlyphLayout& layout) {
     const double ideographs = layout.ByteColumns() >= 2 && layout.Rows() >= kIdeographRows
                                   ? clamp((m.runsPerRow - kIdeographRuns) / 0.2) *
                                         clamp((m.seam - 0.9) / 0.05) *
-                                        clamp((m.structure - 0.08) / 0.02)
+                                        clamp((m.structure - 0.06) / 0.02)
                                   : 0.0;
     // Ideographs in their own cells leave the cell's last column blank for spacing, where a
     // picture's bytes or code ink every column; they ink every row too, no margin above or

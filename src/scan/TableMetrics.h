@@ -115,9 +115,10 @@ enum class Fields { Vote, Skip };
 // font (TableScore is 0; for letters in cells of 12 rows and more, 0.45)...
 inline constexpr double kNoSpacingColumn = 0.4;
 // ...unless its glyphs fill their cells' width, as Ethiopian's and Arabic's do, and leave a row
-// this blank instead (fully so at a tenth of the average row, Ethiopian's syllables often ink
-// their emptiest row more), which code and pictures seldom do: then up to this full a column.
-inline constexpr double kFilledCellRow = 0.15;
+// this blank instead (fully so at 0.15 of the average row, Ethiopian's syllables often ink their
+// emptiest row more, and so do the accents over Terminus' bold VGA-wide letters), which code and
+// pictures seldom do: then up to this full a column.
+inline constexpr double kFilledCellRow = 0.2;
 inline constexpr double kFilledCellColumn = 0.7;
 
 // emptiestColumn and emptiestRow alone: where neither leaves room for glyphs, the rest need not

@@ -307,6 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Syllables whose emptiest row holds an eighth of the average row's ink.
         FontCase{"Ethiopian-Fixed15.psf.gz", GlyphLayout::Ord(1, 15), 32, 200, 20011},
         FontCase{"Ethiopian-Goha12.psf.gz", GlyphLayout::Ord(1, 12), 53, 189, 20011},
+        // Terminus' bold letters in VGA's width fill all 8 columns, and with the accents and
+        // descenders of these 135 even the emptiest row is inked in one glyph of six.
+        FontCase{"Uni2-TerminusBoldVGA14.psf.gz", GlyphLayout::Ord(1, 14), 163, 135, 20011},
         // Greek letters on both sides of a run of box-drawing glyphs, whose lines cross their
         // cells and leave no pixel column or row blank.
         FontCase{"FullGreek-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 115, 144, 20011},

@@ -124,9 +124,10 @@ std::vector<nlohmann::json> ImportAndScan(const TempDir& dir, const std::string&
                                           int64_t at = 0x60F03) {
     const std::string image = dir.Write("firmware.bin", test::FileSlice(program, 0, 1 << 20));
     const ToolRun import =
-        Tool(dir, "import " + image + " --at " + Hex(at) + " " + layout +
-                      " --from /usr/share/fonts/X11/misc/" + font + " --first " +
-                      std::to_string(first) + " --count " + std::to_string(count) + " --no-backup");
+        Tool(dir, "import " + image + " --at " + Hex(at) + " " + layout + " --from " +
+                      (font.starts_with('/') ? font : "/usr/share/fonts/X11/misc/" + font) +
+                      " --first " + std::to_string(first) + " --count " + std::to_string(count) +
+                      " --no-backup");
     EXPECT_EQ(import.status, 0) << import.err;
     const ToolRun run = Tool(dir, "scan --json " + image);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -176,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ideographs, X11SubTest,
     ::testing::Values(SubCase{"jiskan16.pcf.gz", 0x3021, 94, "/usr/bin/bash", 0x9003},
-                      SubCase{"jiskan16.pcf.gz", 0x3021, 94, "/usr/bin/bash"}));
+                      SubCase{"jiskan16.pcf.gz", 0x3021, 94, "/usr/bin/bash"},
+                      // JIS row 0x3C's kanji share their margins and stems less than most.
+                      SubCase{"jiskan16.pcf.gz", 0x3C21, 94, "/usr/bin/bash"}));
 
 // X11 fonts written by our own import into gdb's bytes, 95 glyphs from a code (a row of 94 of
 // the CJK sets), in Ord cells:
@@ -246,6 +249,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A cell of code before the table with a 0xFF byte (a line across, as box drawing
         // draws) is no box-drawing glyph whose lines may run on into the next cell.
         X11Case{"7x13.pcf.gz", 8, 13, 160, 95, "/usr/bin/cmake"}));
+
+// Capitals and digits, without descenders, fit more than one design of their height: read from
+// where the windows' strokes stop, the blank rows between two glyphs may go either way. The
+// rows below the baseline that most fonts of the height keep decide before that boundary does
+// (Fixed's 18 rows, Terminus' 14, written into gdb's code).
+TEST(ScanCommandTest, GlyphsWithoutDescendersAreReadInTheUsualDescent) {
+    struct Case {
+        const char* font;
+        int32_t height;
+        int32_t first;
+        int32_t count;
+        int64_t at;
+    };
+    for (const Case& c : {Case{"Lat38-Fixed18.psf.gz", 18, 97, 30, 0x30001},
+                          Case{"Hebrew-Terminus14.psf.gz", 14, 65, 30, 0x40000},
+                          Case{"Lat2-TerminusBold14.psf.gz", 14, 32, 64, 0x60F03}}) {
+        SCOPED_TRACE(c.font);
+        const TempDir dir;
+        const std::vector<nlohmann::json> lines =
+            ImportAndScan(dir, "--width 8 --height " + std::to_string(c.height),
+                          std::string("/usr/share/consolefonts/") + c.font, c.first, c.count,
+                          "/usr/bin/gdb", c.at);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["height"], c.height) << lines[0];
+        EXPECT_EQ((lines[0]["offset"].get<int64_t>() - c.at) % c.height, 0) << lines[0];
+        EXPECT_GE(2 * lines[0]["glyphs"].get<int64_t>(), c.count);
+    }
+}
 
 TEST(ScanCommandTest, TableShowsAddressLayoutAndEditorCommand) {
     const TempDir dir;
