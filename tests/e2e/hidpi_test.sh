@@ -190,6 +190,7 @@ check_views() {
         sleep 0.25
     done
     if [ -n "${HIDPI_SHOT_DIR:-}" ]; then
+        mkdir -p "$HIDPI_SHOT_DIR"
         cp "$work/shot.png" "$HIDPI_SHOT_DIR/hidpi-$shots.png"
     fi
 }

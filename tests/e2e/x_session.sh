@@ -109,9 +109,10 @@ expect_byte() {
     [ "$got" = "$2" ] || fail "byte $(printf %08X "$1") is $got, expected $2 ($3)"
 }
 # A screenshot for a look by eye, as <shot_dir>/<shot_prefix>-<name>.png, when the test set
-# shot_dir (from its *_SHOT_DIR variable).
+# shot_dir (from its *_SHOT_DIR variable); the folder is made if it does not exist yet.
 shot() {
     if [ -n "${shot_dir:-}" ]; then
+        mkdir -p "$shot_dir"
         import -window root "$shot_dir/${shot_prefix:-shot}-$1.png"
     fi
 }
