@@ -1433,7 +1433,10 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         // Sub's rows are two bytes: the boundary row from the table's own glyphs, and which
         // byte opens a row from the seam between a row's halves, where strokes cross; or, for
         // glyphs narrow enough to leave the right byte blank (whose strokes cross no seam
-        // either way), from the byte that holds their ink.
+        // either way), from the byte that holds their ink. Any row may be the boundary, as in
+        // Ord's cells: Terminus 10 x 18 inks its top rows with accents and its bottom ones with
+        // descenders and marks below, and the blank row between accents and capitals stops
+        // strokes more clearly than the glyphs' own boundary does.
         const int64_t begin = start + backward * size;
         const int64_t end = start + (forward + 1) * size;
         if (const std::optional<Stretch> stretch = BreakStretch(bytes, begin, end, kSubPeriod, 2)) {
@@ -1448,7 +1451,7 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
                     continue;
                 }
                 const int32_t k =
-                    ShareBlankRows(bytes, from, glyphs, layout, rows.Quiet(GlyphLayout::kSubRows));
+                    ShareBlankRows(bytes, from, glyphs, layout, FirstSteps(GlyphLayout::kSubRows));
                 const auto p = static_cast<std::size_t>(parity);
                 at[p] = from + 2 * static_cast<int64_t>(k);
                 const int64_t count = (end - at[p]) / size;

@@ -345,6 +345,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Its glyphs from 54 on, none of which inks a ninth column: as narrow as a smaller
         // font's, yet inked from the cell's first row to its last, so the cell's own design.
         FontCase{"Uni2-Terminus18x10.psf.gz", GlyphLayout::Sub(), 54, 82, 20011},
+        // Greek letters with tonos and dialytika from the cell's first row, then shades and box
+        // drawing, whose lines cross every row; bold Latin letters with accents above and
+        // cedillas and ogoneks below: the boundary is crossed in some glyphs, and read only
+        // from the rows that stop strokes most clearly, the tables came a row early or late.
+        FontCase{"FullGreek-Terminus18x10.psf.gz", GlyphLayout::Sub(), 144, 84, 20011},
+        FontCase{"Uni2-TerminusBold18x10.psf.gz", GlyphLayout::Sub(), 299, 75, 5003},
         // Digits, punctuation and capitals: only the comma and its like reach below the
         // baseline, too few glyphs to tell the design by. Read two rows early, Terminus' and
         // VGA's 16 rows have Fixed 16's baseline and the comma ends on the last row.
