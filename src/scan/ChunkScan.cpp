@@ -390,6 +390,8 @@ struct Region {
     // The readings also tried in parts where the whole sample reads as no font: those some
     // window in it lines up at.
     uint64_t parts = ~uint64_t{0};
+    // Read in parts up to twice as many glyphs: the last resort's runs of windows.
+    bool lastResort = false;
 };
 constexpr uint64_t kSubReading = 1;
 constexpr uint64_t OrdReading(int32_t rows) {
@@ -1625,11 +1627,14 @@ double ConsiderAt(std::span<const uint8_t> bytes, const GlyphLayout& layout, int
     return score;
 }
 
-// Samples of this many glyphs or fewer are read again in parts where they read as no font.
+// Samples of this many glyphs or fewer are read again in parts where they read as no font; as
+// a last resort, twice as many: a run of windows twice as long as the small table in it, code's
+// cells the other half, is one.
 constexpr int64_t kSmallSample = 32;
+constexpr int64_t kLastResortSample = 2 * kSmallSample;
 
 void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const GlyphLayout& layout,
-              int64_t start, std::optional<Reading>& best, bool parts) {
+              int64_t start, std::optional<Reading>& best, int64_t partsUpTo) {
     const int64_t size = layout.ByteCount();
     while (start - size >= begin) {
         start -= size;
@@ -1650,7 +1655,7 @@ void Consider(std::span<const uint8_t> bytes, int64_t begin, int64_t end, const 
     // no font, it is read again without its first third and without its last, and such a
     // reading stands only where it is sure. The blank column and row of all three are counted
     // in one pass.
-    if (parts && fits <= kSmallSample && fits - fits / 3 >= 8) {
+    if (fits <= partsUpTo && fits - fits / 3 >= 8) {
         const BlankestInThirds blankest = EmptiestColumnAndRowInThirds(bytes, layout, start, fits);
         if (ConsiderAt(bytes, layout, start, fits, best, blankest.whole) > 0) {
             return;
@@ -1680,6 +1685,7 @@ constexpr double kGrowScore = 0.3;
 std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Region& sample) {
     const int64_t begin = sample.begin;
     const int64_t end = sample.end;
+    const int64_t partsUpTo = sample.lastResort ? kLastResortSample : kSmallSample;
     std::optional<Reading> best;
     std::array<std::optional<Stretch>, GlyphLayout::kMaxOrdRows + 1> stretches{};
     // Only the heights worth trying, and those they could be a stack of.
@@ -1727,7 +1733,7 @@ std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Regio
                     ShareBlankRows(bytes, start, (end - start) / layout.ByteCount(), layout,
                                    FirstSteps(stretch->length));
                 Consider(bytes, begin, end, layout, start + shift, best,
-                         (sample.parts & OrdReading(rows)) != 0);
+                         (sample.parts & OrdReading(rows)) != 0 ? partsUpTo : 0);
             }
         }
     }
@@ -1743,7 +1749,7 @@ std::optional<Reading> ScoredReading(std::span<const uint8_t> bytes, const Regio
             const int32_t shift = ShareBlankRows(bytes, start, (end - start) / sub.ByteCount(), sub,
                                                  rows.Quiet(GlyphLayout::kSubRows));
             Consider(bytes, begin, end, sub, start + 2 * static_cast<int64_t>(shift), best,
-                     (sample.parts & kSubReading) != 0);
+                     (sample.parts & kSubReading) != 0 ? partsUpTo : 0);
         }
     }
     return best;
@@ -2075,7 +2081,9 @@ std::vector<FoundFont> ScanChunk(std::span<const uint8_t> bytes, int64_t base) {
                                           [](const Region&r, int64_t at) { return r.begin < at; });
                      !sure && run != of.end() && run->begin < sample.end; ++run) {
                     if (run->end > coveredUntil) {
-                        sure = grow(BestReading(bytes, *run));
+                        Region last = *run;
+                        last.lastResort = true;
+                        sure = grow(BestReading(bytes, last));
                         if (sure && sure->score < kSureScore) {
                             sure.reset();
                         }

@@ -409,6 +409,10 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 160, 20, 20011, true},
         FontCase{"CyrKoi-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 97, 24, 20011, false,
                  FontCase::After::Code, false, true},
+        // Twenty-five glyphs in a run of windows twice their length, the rest code's cells: read
+        // whole, the code spoils every reading; without a third at one end, it reads surely.
+        FontCase{"Uni3-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 51, 25, 4999},
+        FontCase{"Uni3-TerminusBold14.psf.gz", GlyphLayout::Ord(1, 14), 51, 25, 5003},
         // Ethiopian syllables keep three rows below the baseline and end their descenders two
         // rows above the cell's bottom. Read a row early, they have the two rows below the
         // baseline of the other 14-row designs.
