@@ -398,8 +398,7 @@ constexpr uint64_t OrdReading(int32_t rows) {
     return uint64_t{1} << rows;
 }
 
-// Windows whose strokes stop at a fixed period (Ord at every height, Sub at its 36 bytes),
-// joined where they overlap.
+// Windows where fewer of the bytes around them are zero, in percent, hold no glyphs.
 constexpr int64_t kZeroPercent = 6;
 // Ideographs, square in cells of whole bytes (16, 24, 32 rows), may fill them, first and last
 // rows too: under 3 % of Song-ti's bytes are zero. At other heights so few zero bytes are the
