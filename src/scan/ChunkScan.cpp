@@ -1056,6 +1056,36 @@ std::optional<int32_t> DoubledMismatch(int32_t rows, const CellDescent& descent)
 // The height whose fonts split between two designs, two rows apart.
 constexpr int32_t kSplitDesignRows = 16;
 
+// Firmware often aligns its tables to 16 bytes, zero padding (or erased flash) before them;
+// chunks start at multiples of that.
+constexpr int64_t kTableAlignment = 16;
+
+// The boundaries, as bits of steps from `from` within a period of `rows` bytes, that start the
+// table now starting at `start` (moved by the fewest rows) on an alignment after a padding byte.
+uint64_t AlignedSteps(std::span<const uint8_t> bytes, int64_t start, int64_t from, int32_t rows) {
+    uint64_t aligned = 0;
+    for (int32_t k = 0; k < rows && k < 64; ++k) {
+        int64_t shift = ((from + k - start) % rows + rows) % rows;
+        if (shift > rows / 2) {
+            shift -= rows;
+        }
+        const int64_t at = start + shift;
+        if (at < 1 || at >= static_cast<int64_t>(bytes.size()) || at % kTableAlignment != 0) {
+            continue;
+        }
+        const uint8_t before = bytes[static_cast<std::size_t>(at - 1)];
+        if (before == 0x00 || before == 0xFF) {
+            aligned |= uint64_t{1} << k;
+        }
+    }
+    return aligned;
+}
+
+// A start on an alignment weighs as half a row of design: it decides between boundaries the
+// glyphs read nearly alike, as blank rows at their top and bottom leave them, and moves none
+// that a design tells apart.
+constexpr int64_t kAlignedTenths = 5;
+
 // Which of the candidate boundaries (steps from `start`, as bits; blank rows above and below
 // every glyph leave it open) the glyphs start at: the one that reads the glyphs in the descent
 // of a design fonts of the cell's height are drawn in (or leaves as many rows below the baseline
@@ -1064,7 +1094,7 @@ constexpr int32_t kSplitDesignRows = 16;
 // usual descent.
 int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t count,
                        const GlyphLayout& layout, uint64_t steps,
-                       std::optional<int32_t> keep = std::nullopt) {
+                       std::optional<int32_t> keep = std::nullopt, uint64_t aligned = 0) {
     if (std::popcount(steps) <= 1) {
         return steps == 0 ? 0 : std::countr_zero(steps);
     }
@@ -1096,13 +1126,13 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
     // the one read now; at 16 rows, where Fixed keeps two rows fewer than Terminus and VGA and
     // neither is the usual, the one read now first.
     const bool splitDesigns = rows == kSplitDesignRows;
+    using Rank = std::tuple<int64_t, int32_t, int32_t>;
     const auto ranked = [splitDesigns](const Boundary& b, int64_t error) {
-        return splitDesigns ? std::tuple<int64_t, int32_t, int32_t>{error, b.kept, b.byBaseline}
-                            : std::tuple<int64_t, int32_t, int32_t>{error, b.byBaseline, b.kept};
+        return splitDesigns ? Rank{error, b.kept, b.byBaseline} : Rank{error, b.byBaseline, b.kept};
     };
     int32_t best = 0;
     int32_t bestBaseline = 0;
-    std::tuple<int64_t, int32_t, int32_t> bestError{std::numeric_limits<int64_t>::max(), 0, 0};
+    Rank bestError{std::numeric_limits<int64_t>::max(), 0, 0};
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         if ((steps >> k & 1) == 0) {
             continue;
@@ -1124,8 +1154,10 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
         // apart no better than the boundary they were read from.
         const bool kept = k == keep && !descent.belowDescenders;
         Boundary& boundary = boundaries[static_cast<std::size_t>(k)];
-        boundary = Boundary{prior + seams, kept ? 0 : 1, byBaseline};
-        const std::tuple<int64_t, int32_t, int32_t> error = ranked(boundary, boundary.error);
+        const bool onAlignment = (aligned >> k & 1) != 0;
+        boundary =
+            Boundary{prior + seams - (onAlignment ? kAlignedTenths : 0), kept ? 0 : 1, byBaseline};
+        const Rank error = ranked(boundary, boundary.error);
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -1160,8 +1192,7 @@ int32_t ShareBlankRows(std::span<const uint8_t> bytes, int64_t start, int64_t co
             kFloatTenths *
             std::max<int64_t>(0, floating[static_cast<std::size_t>(k)] - leastFloating - allowed) /
             (leastFloating + kFloatSlack);
-        const std::tuple<int64_t, int32_t, int32_t> error =
-            ranked(boundary, boundary.error + marks);
+        const Rank error = ranked(boundary, boundary.error + marks);
         if (error < bestError) {
             bestError = error;
             best = k;
@@ -1189,7 +1220,8 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     // The glyphs' boundary now, as a step from the stretch's first phase.
     const int32_t current = (rows - stretch->first % rows) % rows;
     const int32_t k = ShareBlankRows(bytes, begin + stretch->first, count - 2 * inner - 1, layout,
-                                     FirstSteps(rows), current);
+                                     FirstSteps(rows), current,
+                                     AlignedSteps(bytes, first, begin + stretch->first, rows));
     int64_t shift = (stretch->first + k) % rows;
     if (shift > rows / 2) {
         shift -= rows;

@@ -358,6 +358,12 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Lat2-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 36, 39, 20011},
         FontCase{"Uni3-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 48, 42, 20011},
         FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 33, 60, 20011},
+        // Letters whose blank rows above and below leave the boundary free by a row or two,
+        // read nearly alike from either: after zero padding, the table starts on a multiple
+        // of 16 bytes (read from its design alone, a row or two early).
+        FontCase{"CyrAsia-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 118, 46, 20000, true},
+        FontCase{"CyrKoi-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 156, 38, 20000, true},
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 87, 26, 20000, true},
         // Two glyphs side by side in every cell twice as wide read as surely as the glyphs'
         // own, but nearly every such cell inks both halves with a blank column between.
         FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
