@@ -1448,7 +1448,9 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
             const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
-                                             layout, FirstSteps(layout.Rows()));
+                                             layout, FirstSteps(layout.Rows()), std::nullopt,
+                                             AlignedSteps(bytes, start + backward * size,
+                                                          begin + stretch->first, layout.Rows()));
             int64_t shift = (stretch->first + k) % layout.Rows();
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();
