@@ -1061,8 +1061,11 @@ constexpr int32_t kSplitDesignRows = 16;
 constexpr int64_t kTableAlignment = 16;
 
 // The boundaries, as bits of steps from `from` within a period of `rows` bytes, that start the
-// table now starting at `start` (moved by the fewest rows) on an alignment after a padding byte.
-uint64_t AlignedSteps(std::span<const uint8_t> bytes, int64_t start, int64_t from, int32_t rows) {
+// table now starting at `start` (moved by the fewest rows) on an alignment after padding: a run
+// of 0x00 or 0xFF bytes shorter than a cell of `cell` bytes. A longer one may be the table's own
+// blank glyph, a space, which an odd start leaves before an aligned one as often.
+uint64_t AlignedSteps(std::span<const uint8_t> bytes, int64_t start, int64_t from, int32_t rows,
+                      int64_t cell) {
     uint64_t aligned = 0;
     for (int32_t k = 0; k < rows && k < 64; ++k) {
         int64_t shift = ((from + k - start) % rows + rows) % rows;
@@ -1073,8 +1076,13 @@ uint64_t AlignedSteps(std::span<const uint8_t> bytes, int64_t start, int64_t fro
         if (at < 1 || at >= static_cast<int64_t>(bytes.size()) || at % kTableAlignment != 0) {
             continue;
         }
-        const uint8_t before = bytes[static_cast<std::size_t>(at - 1)];
-        if (before == 0x00 || before == 0xFF) {
+        const uint8_t pad = bytes[static_cast<std::size_t>(at - 1)];
+        int64_t run = 0;
+        while (run < cell && at - 1 - run >= 0 &&
+               bytes[static_cast<std::size_t>(at - 1 - run)] == pad) {
+            ++run;
+        }
+        if ((pad == 0x00 || pad == 0xFF) && run < cell) {
             aligned |= uint64_t{1} << k;
         }
     }
@@ -1219,9 +1227,9 @@ int64_t WholeTableShift(std::span<const uint8_t> bytes, int64_t first, int64_t c
     }
     // The glyphs' boundary now, as a step from the stretch's first phase.
     const int32_t current = (rows - stretch->first % rows) % rows;
-    const int32_t k = ShareBlankRows(bytes, begin + stretch->first, count - 2 * inner - 1, layout,
-                                     FirstSteps(rows), current,
-                                     AlignedSteps(bytes, first, begin + stretch->first, rows));
+    const int32_t k = ShareBlankRows(
+        bytes, begin + stretch->first, count - 2 * inner - 1, layout, FirstSteps(rows), current,
+        AlignedSteps(bytes, first, begin + stretch->first, rows, size));
     int64_t shift = (stretch->first + k) % rows;
     if (shift > rows / 2) {
         shift -= rows;
@@ -1447,10 +1455,11 @@ std::optional<FoundFont> MakeTable(std::span<const uint8_t> bytes, int64_t base,
         const int64_t end = start + (forward + 1 - inner) * size;
         if (const std::optional<Stretch> stretch =
                 BreakStretch(bytes, begin, end, layout.Rows(), 1)) {
-            const int32_t k = ShareBlankRows(bytes, begin + stretch->first, forward - backward,
-                                             layout, FirstSteps(layout.Rows()), std::nullopt,
-                                             AlignedSteps(bytes, start + backward * size,
-                                                          begin + stretch->first, layout.Rows()));
+            const int32_t k =
+                ShareBlankRows(bytes, begin + stretch->first, forward - backward, layout,
+                               FirstSteps(layout.Rows()), std::nullopt,
+                               AlignedSteps(bytes, start + backward * size, begin + stretch->first,
+                                            layout.Rows(), size));
             int64_t shift = (stretch->first + k) % layout.Rows();
             if (shift > layout.Rows() / 2) {
                 shift -= layout.Rows();

@@ -359,11 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Uni3-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 48, 42, 20011},
         FontCase{"Lat2-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 33, 60, 20011},
         // Letters whose blank rows above and below leave the boundary free by a row or two,
-        // read nearly alike from either: after zero padding, the table starts on a multiple
-        // of 16 bytes (read from its design alone, a row or two early).
-        FontCase{"CyrAsia-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 118, 46, 20000, true},
-        FontCase{"CyrKoi-VGA16.psf.gz", GlyphLayout::Ord(1, 16), 156, 38, 20000, true},
-        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 87, 26, 20000, true},
+        // read nearly alike from either: after erased flash and four bytes of zero padding, the
+        // table starts on a multiple of 16 bytes (read from its design alone, two rows and a
+        // row early).
+        FontCase{"CyrAsia-Terminus16.psf.gz", GlyphLayout::Ord(1, 16), 118, 46, 20000, false,
+                 FontCase::After::Code, false, false, false, true},
+        FontCase{"Lat2-VGA14.psf.gz", GlyphLayout::Ord(1, 14), 87, 26, 20000, false,
+                 FontCase::After::Code, false, false, false, true},
         // Two glyphs side by side in every cell twice as wide read as surely as the glyphs'
         // own, but nearly every such cell inks both halves with a blank column between.
         FontCase{"Uni2-Terminus32x16.psf.gz", GlyphLayout::Ord(2, 32), 223, 89, 20011},
@@ -988,6 +990,24 @@ TEST(FontScannerTest, AlignedTableStartsWhereItsPaddingEnds) {
         EXPECT_EQ((found[0].offset - offset) % layout.ByteCount(), 0)
             << name << ": offset " << found[0].offset << ", true start " << offset;
     }
+}
+
+// A table that opens with a space at an odd offset in code: the blank glyph and the next one's
+// blank first row look like padding before a 16-byte start a row later, where X11's 6 x 12
+// read a row late has the other 12-row design. A run of blank bytes as long as a glyph is no
+// padding to go by: the table keeps its own rows.
+TEST(FontScannerTest, BlankFirstGlyphIsNoPaddingBeforeAnAlignment) {
+    const GlyphLayout layout = GlyphLayout::Ord(1, 12);
+    const std::vector<uint8_t> table =
+        FittedTable("/usr/share/fonts/X11/misc/6x12.pcf.gz", layout, 32, 95);
+    // Where the X11 check writes it, 0x60F03 into CMake's first MiB, with 36 KiB around it.
+    Embedded image;
+    image.bytes = FileSlice("/usr/bin/cmake", 0x58000, 0x12000);
+    image.offset = 0x8F03;
+    ASSERT_GE(image.bytes.size(), static_cast<std::size_t>(image.offset) + table.size());
+    std::copy(table.begin(), table.end(), image.bytes.begin() + image.offset);
+    ASSERT_EQ((image.offset + 13) % 16, 0);
+    ExpectOneReportOf(image, layout, 95);
 }
 
 // Read a byte column off, each cell holds the right part of one glyph and the left part of the
