@@ -1,5 +1,6 @@
 #include "scan/ChunkScan.h"
 
+#include "scan/EdgePhase.h"
 #include "scan/HotPath.h"
 #include "scan/KnownDesigns.h"
 #include "scan/TableMetrics.h"
@@ -1056,14 +1057,11 @@ std::optional<int32_t> DoubledMismatch(int32_t rows, const CellDescent& descent)
 // The height whose fonts split between two designs, two rows apart.
 constexpr int32_t kSplitDesignRows = 16;
 
-// Firmware often aligns its tables to 16 bytes, zero padding (or erased flash) before them;
-// chunks start at multiples of that.
-constexpr int64_t kTableAlignment = 16;
-
 // The boundaries, as bits of steps from `from` within a period of `rows` bytes, that start the
 // table now starting at `start` (moved by the fewest rows) on an alignment after padding: a run
 // of 0x00 or 0xFF bytes shorter than a cell of `cell` bytes. A longer one may be the table's own
-// blank glyph, a space, which an odd start leaves before an aligned one as often.
+// blank glyph, a space, which an odd start leaves before an aligned one as often. Chunks start
+// at multiples of the alignment.
 uint64_t AlignedSteps(std::span<const uint8_t> bytes, int64_t start, int64_t from, int32_t rows,
                       int64_t cell) {
     uint64_t aligned = 0;

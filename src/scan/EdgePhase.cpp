@@ -34,7 +34,6 @@ constexpr double kClearly = 3.5;
 // likelier one; one inside a glyph left out of the table is not. Weighed as a little less than the
 // evidence that must be clear, so that alignment alone moves no table, but with the edge bytes
 // that favour the same shift it does.
-constexpr int64_t kAlignment = 16;
 constexpr double kAlignedEvidence = 3.0;
 
 double Clamp(double p) {
@@ -159,7 +158,8 @@ void SettleGlyphBoundary(const ImageReader& image, FoundFont& font) {
     const auto aligned = [&](int32_t shift) {
         const uint8_t previous = bytes[static_cast<std::size_t>(start + shift - 1)];
         const bool padded = previous == 0x00 || previous == 0xFF;
-        return whole && padded && (font.offset + shift) % kAlignment == 0 ? kAlignedEvidence : 0.0;
+        return whole && padded && (font.offset + shift) % kTableAlignment == 0 ? kAlignedEvidence
+                                                                               : 0.0;
     };
     int32_t best = 0;
     double bestGain = 0;

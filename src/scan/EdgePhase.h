@@ -8,6 +8,9 @@ class ImageReader;
 
 namespace zemlo::scan {
 
+// Firmware often aligns its tables to 16 bytes, zero padding (or erased flash) before them.
+inline constexpr int64_t kTableAlignment = 16;
+
 // Inside a table, rows that are blank in (nearly) every glyph leave the glyph boundary free to
 // slide through them: nothing inside says where one glyph ends and the next begins. The table's
 // edges do: sliding the boundary by a row takes a byte in at one end of the table and gives one
